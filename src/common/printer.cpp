@@ -1,0 +1,42 @@
+#include "common/printer.h"
+
+#include <cerrno>
+
+#include "common/dos.h"
+#include "common/run_error.h"
+
+namespace qvr {
+
+Printer::~Printer() {
+  if (!stream_) return;
+  if (piped_)
+    pclose(stream_);
+  else
+    std::fclose(stream_);
+}
+
+void Printer::OpenIfNeeded() {
+  if (stream_) return;
+  piped_ = !target_.empty() && target_[0] == '|';
+  errno = 0;
+  stream_ = piped_ ? popen(target_.c_str() + 1, "w") : std::fopen(target_.c_str(), "ab");
+  if (!stream_) throw RunError(DosErrorFromErrno(errno != 0 ? errno : EACCES));
+}
+
+void Printer::WriteLine(const std::string& text) {
+  OpenIfNeeded();
+  std::string line = text + "\r\n";
+  errno = 0;
+  if (std::fwrite(line.data(), 1, line.size(), stream_) != line.size() ||
+      std::fflush(stream_) != 0)
+    throw RunError(errno == ENOSPC || errno == 0 ? kDiskWriteError : DosErrorFromErrno(errno));
+}
+
+void Printer::Close() {
+  if (!stream_) return;
+  int status = piped_ ? pclose(stream_) : std::fclose(stream_);
+  stream_ = nullptr;
+  if (status != 0) throw RunError(kDiskWriteError);
+}
+
+}  // namespace qvr
