@@ -19,7 +19,7 @@ class Terminal;
 /// clock, DOS and the printer. One per run, so that every test starts from a fresh one.
 struct Host {
   explicit Host(bool headless, const std::string& printer_target = Printer::kDefaultTarget)
-      : console(page), clock(page, headless), printer(printer_target) {}
+      : console(page), keyboard(page), clock(page, headless), printer(printer_target) {}
 
   TextPage page;
   Console console;

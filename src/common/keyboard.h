@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "common/text_page.h"
+
 namespace qvr {
 
 /// Where keys come from: the terminal or a key script. Keys are DOS codes: an ordinary key
@@ -48,13 +50,17 @@ class ScriptKeys : public KeySource {
   int shots_taken_ = 0;
 };
 
-/// The keyboard as the program sees it.
+/// The keyboard as the program sees it. The page is shown whenever the program waits for a key.
 class Keyboard {
  public:
+  explicit Keyboard(TextPage& page) : page_(page) {}
   void SetSource(std::unique_ptr<KeySource> source) { source_ = std::move(source); }
   KeySource* Source() { return source_.get(); }
   /// One key; throws KeyScriptEnded when a script has run out.
-  uint8_t ReadKey() { return source_->Read(); }
+  uint8_t ReadKey() {
+    page_.Show();
+    return source_->Read();
+  }
   bool KeyPressed() { return source_->Waiting(); }
   /// Reads and drops every key that is waiting.
   void DiscardWaiting() {
@@ -62,6 +68,7 @@ class Keyboard {
   }
 
  private:
+  TextPage& page_;
   std::unique_ptr<KeySource> source_;
 };
 

@@ -101,6 +101,14 @@ bool ParseOptions(int argc, char** argv, OptionSet set, Options& options, std::s
       if (name == "--version") options.version = true;
       continue;
     }
+    static const char* const kValueOptions[] = {"--drive", "--lastdrive", "--keys", "--screen",
+                                                 "--screen-raw", "--printer", "--run-with"};
+    bool known = false;
+    for (const char* option : kValueOptions) known = known || name == option;
+    if (!known) {
+      error = "unknown option " + name;
+      return false;
+    }
     if (!inline_value) {
       if (i + 1 >= argc) {
         error = "option " + name + " needs a value";

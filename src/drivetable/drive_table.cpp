@@ -1,0 +1,7 @@
+#include "drivetable/drive_table.h"
+
+namespace qvr {
+
+void BuildDriveTable(App&) {}
+
+}  // namespace qvr

@@ -1,0 +1,7 @@
+#include "info/info_pages.h"
+
+namespace qvr {
+
+void InformationPages(App&) {}
+
+}  // namespace qvr

@@ -1,0 +1,7 @@
+#include "install/install.h"
+
+namespace qvr {
+
+void InstallPackage(App&) {}
+
+}  // namespace qvr

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "common/host.h"
+#include "shell/screen.h"
+
+namespace qvr {
+
+/// The installer shell's globals: the menu pre-selection, the quit flag, the two screens it
+/// saves and the zero padding that other dialogues append to stored strings.
+struct ShellState {
+  char MenuChoice = 0;
+  bool QuitRequested = false;
+  SavedScreen DosScreen = nullptr;
+  SavedScreen WorkScreen = nullptr;
+  std::string NulPad;
+};
+
+/// All of the installer's state for one run, grouped by subsystem.
+struct App {
+  explicit App(Host& h) : host(h), screen(h) {}
+
+  Host& host;
+  Screen screen;
+  ShellState shell;
+};
+
+}  // namespace qvr

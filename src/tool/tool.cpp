@@ -1,0 +1,10 @@
+#include "tool/tool.h"
+
+namespace qvr {
+
+const std::vector<ToolCommand>& ToolCommands() {
+  static const std::vector<ToolCommand> commands = {};
+  return commands;
+}
+
+}  // namespace qvr
