@@ -23,6 +23,9 @@ struct App {
   Host& host;
   Screen screen;
   ShellState shell;
+  /// The install directory: empty until the install flow sets it; then upper-case, with a
+  /// drive letter and colon in front and a backslash at the end ("C:\QVR\").
+  std::string InstallDir;
 };
 
 }  // namespace qvr
