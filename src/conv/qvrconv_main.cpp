@@ -1,7 +1,10 @@
-// qvrconv: converts the old phone directory SUPP\QVR.P into SUPP\QVRHST.FON.
+// qvrconv: converts the old phone directory SUPP\QVR.P of the current directory into
+// SUPP\QVRHST.FON. A console program: its messages go to standard output, a run-time error
+// report to standard error.
 #include <iostream>
 
 #include "common/options.h"
+#include "conv/convert.h"
 
 int main(int argc, char** argv) {
   using namespace qvr;
@@ -15,6 +18,9 @@ int main(int argc, char** argv) {
     std::cout << UsageText(OptionSet::kConverter, options.program);
     return 0;
   }
-  std::cout << "QVRCONV v" << kKitVersion << " (Basalt Ridge Software)\n";
-  return 0;
+  if (options.version) {
+    std::cout << "qvrconv v" << kKitVersion << " (Basalt Ridge Software)\n";
+    return 0;
+  }
+  return RunConvertDirectory(std::cout, std::cerr);
 }
