@@ -197,16 +197,19 @@ DirectoryEntry ConvertEntry(const OldDirectoryEntry& old) {
   SetBlankFilled(entry.TextB, TrimBlanks(FieldText(old.TextB.data(), old.TextB.size())));
   SetBlankFilled(entry.TextG, FieldText(old.TextG.data(), old.TextG.size()));
   SetBlankFilled(entry.Empty8, "");
-  int32_t number = 0;
-  if (!ParseNumber(TrimBlanks(FieldText(old.TextC.data(), old.TextC.size())), number)) number = 0;
-  entry.NumberC = {static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8)};
+  int32_t number_c = 0;
+  if (!ParseNumber(TrimBlanks(FieldText(old.TextC.data(), old.TextC.size())), number_c)) {
+    number_c = 0;
+  }
+  entry.NumberC = {static_cast<uint8_t>(number_c), static_cast<uint8_t>(number_c >> 8)};
   entry.CharD = static_cast<uint8_t>(old.CharD);
   // Digit characters become their values; anything else wraps modulo 256 (a blank gives 240).
   entry.DigitE = static_cast<uint8_t>(old.DigitE - '0');
   entry.DigitF = static_cast<uint8_t>(old.DigitF - '0');
   entry.DigitI = static_cast<uint8_t>(old.DigitI - '0');
-  entry.NumberH = ParseNumber(TrimBlanks(FieldText(old.TextH.data(), old.TextH.size())), number)
-                      ? static_cast<uint8_t>(number)
+  int32_t number_h = 0;
+  entry.NumberH = ParseNumber(TrimBlanks(FieldText(old.TextH.data(), old.TextH.size())), number_h)
+                      ? static_cast<uint8_t>(number_h)
                       : 2;
   return entry;
 }
