@@ -70,7 +70,6 @@ class ConvertTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(old_cwd_);
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(dir_);
   }
   int Run() {
