@@ -88,13 +88,9 @@ void FollowHostDirectory(DosState& state) {
     state.drives[best]->dir = DosNamesBelow(state.drives[best]->root, cwd);
     return;
   }
-  state.current_drive = 2;
-  for (int d = 0; d < 26 && !state.drives[2]; ++d) {
-    if (state.drives[d]) {
-      state.current_drive = d;
-      break;
-    }
-  }
+  auto first = std::find_if(state.drives.begin(), state.drives.end(),
+                            [](const auto& drive) { return drive.has_value(); });
+  state.current_drive = state.drives[2] ? 2 : static_cast<int>(first - state.drives.begin());
 }
 
 std::string MapDrives(DosState& state, const std::map<char, std::string>& drives) {
@@ -121,7 +117,8 @@ std::string SetDriveCount(DosState& state, char lastdrive) {
     return "";
   }
   int last = UpperLetter(lastdrive) - 'A';
-  if (last < 0 || last >= 26) return "--lastdrive " + std::string(1, lastdrive) + ": not a drive letter";
+  if (last < 0 || last >= 26)
+    return "--lastdrive " + std::string(1, lastdrive) + ": not a drive letter";
   if (last < highest) {
     return "--lastdrive " + std::string(1, static_cast<char>('A' + last)) +
            " leaves out the mapped drive " + std::string(1, static_cast<char>('A' + highest)) + ":";
@@ -160,7 +157,8 @@ int MatchingEntries(const DosState& state, int drive, const Located& dir,
     }
   }
   std::sort(matches.begin(), matches.end(), [](const DosEntry& a, const DosEntry& b) {
-    return std::pair(SortRank(a.dos_name), a.dos_name) < std::pair(SortRank(b.dos_name), b.dos_name);
+    return std::pair(SortRank(a.dos_name), a.dos_name) <
+           std::pair(SortRank(b.dos_name), b.dos_name);
   });
   return kDosOk;
 }

@@ -134,7 +134,8 @@ int RunAndWait(std::vector<std::string> argv, const std::string& dir, int& exit_
   if (pipe(report) != 0) return DosErrorFromErrno(errno);
   fcntl(report[0], F_SETFD, FD_CLOEXEC);
   fcntl(report[1], F_SETFD, FD_CLOEXEC);
-  struct sigaction ignore {}, old_int{}, old_quit{};
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &old_int);
@@ -345,7 +346,7 @@ int Dos::Rename(const std::string& from, const std::string& to) {
   struct stat info;
   if (target.exists || lstat(target.host_path.c_str(), &info) == 0) return kAccessDenied;
   return rename(source.host_path.c_str(), target.host_path.c_str()) == 0 ? kDosOk
-                                                                          : DosErrorFromErrno(errno);
+                                                                         : DosErrorFromErrno(errno);
 }
 
 int Dos::Exec(const std::string& path, const std::string& tail, int& exit_code) {

@@ -1,6 +1,7 @@
 #include "common/dos.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "common/dos_time.h"
 
@@ -118,11 +117,8 @@ TEST_F(DosTest, ConfigureChecksDirectoriesAndCountsDrives) {
     int count;
   };
   const Case cases[] = {
-      {{{'C', root_}}, 0, 5},
-      {{{'A', root_}}, 0, 5},
-      {{{'C', root_}, {'G', root_}}, 0, 7},
-      {{{'C', root_}}, 'Z', 26},
-      {{{'C', root_}}, 'C', 3},
+      {{{'C', root_}}, 0, 5},    {{{'A', root_}}, 0, 5},   {{{'C', root_}, {'G', root_}}, 0, 7},
+      {{{'C', root_}}, 'Z', 26}, {{{'C', root_}}, 'C', 3},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(dos_.Configure({c.drives, c.lastdrive, ""}), "");
@@ -180,8 +176,8 @@ TEST_F(DosTest, FindsHostNamesWhateverTheirCase) {
     std::string path, bytes;
   };
   const Case cases[] = {
-      {"C:\\README.TXT", "readme"},      {"c:\\readme.TXT", "readme"},
-      {"C:/DATA/SUB1/FILE.BIN", "binary"}, {"\\data\\sub1\\..\\SUB1\\.\\file.bin", "binary"},
+      {"C:\\README.TXT", "readme"},         {"c:\\readme.TXT", "readme"},
+      {"C:/DATA/SUB1/FILE.BIN", "binary"},  {"\\data\\sub1\\..\\SUB1\\.\\file.bin", "binary"},
       {"C:\\..\\..\\README.TXT", "readme"}, {"C:\\DATA\\..\\..\\..\\ReadMe.Txt", "readme"},
       {"C:\\ReadMeAgain.txt", ""},  // cut to READMEAG.TXT: not there
   };
@@ -240,9 +236,9 @@ TEST_F(DosTest, ForbiddenCharactersMakeThePathInvalid) {
   Put("DIR/A.TXT", "a");
   MapC();
   const std::string paths[] = {
-      "C:\\A+B",    "C:\\A\"B",  "C:\\<X>",     "C:\\A|B",     "C:\\A;B",  "C:\\A=B",
-      "C:\\A[1]",   "C:\\A,B",   "C:\\DIR\\A\x01", "C:\\X?\\A.TXT", "C:\\*.TXT", "C:\\A B",
-      "C:\\A.B.C",  "C:\\.HIDE", "C:\\DIR\\...",  "C:\\D:IR",   "Q:\\DIR",   "1:\\DIR",
+      "C:\\A+B",   "C:\\A\"B",  "C:\\<X>",        "C:\\A|B",       "C:\\A;B",   "C:\\A=B",
+      "C:\\A[1]",  "C:\\A,B",   "C:\\DIR\\A\x01", "C:\\X?\\A.TXT", "C:\\*.TXT", "C:\\A B",
+      "C:\\A.B.C", "C:\\.HIDE", "C:\\DIR\\...",   "C:\\D:IR",      "Q:\\DIR",   "1:\\DIR",
       "",
   };
   for (const std::string& path : paths) {
@@ -268,8 +264,8 @@ TEST_F(DosTest, LongNamesGetStableAliasesThatOpen) {
   Put("readme.txt", "lower");
   Put(".profile", "hidden");
   MapC();
-  const Names expected = {"LONGFI~1.HTM", "LONGFI~2.HTM", "PROFIL~1", "PROGRA~1",
-                          "README.TXT",   "README~1.TXT"};
+  const Names expected = {"LONGFI~1.HTM", "LONGFI~2.HTM", "PROFIL~1",
+                          "PROGRA~1",     "README.TXT",   "README~1.TXT"};
   int error = 0;
   EXPECT_EQ(FindAll("C:\\*.*", kAttrAny, error), expected);
   Dos again;  // another run gives the same names
@@ -526,8 +522,7 @@ TEST_F(DosTest, DirectoryAndFileErrors) {
       {"open dir", dos_.Open("C:\\DIR", OpenMode::kRead, handle), kAccessDenied},
       {"create dir", dos_.Create("C:\\DIR", handle), kAccessDenied},
       {"open missing", dos_.Open("C:\\DIR\\NONE.TXT", OpenMode::kRead, handle), kFileNotFound},
-      {"open missing parent", dos_.Open("C:\\NONE\\X.TXT", OpenMode::kRead, handle),
-       kPathNotFound},
+      {"open missing parent", dos_.Open("C:\\NONE\\X.TXT", OpenMode::kRead, handle), kPathNotFound},
       {"create missing parent", dos_.Create("C:\\NONE\\X.TXT", handle), kPathNotFound},
       {"delete missing", dos_.Delete("C:\\NONE.TXT"), kFileNotFound},
       {"delete missing parent", dos_.Delete("C:\\NONE\\X.TXT"), kPathNotFound},
@@ -593,8 +588,8 @@ TEST(DosErrors, HostErrorsMapToDosNumbers) {
     int dos;
   };
   const Case cases[] = {
-      {ENOENT, false, 2}, {ENOENT, true, 3}, {ENOTDIR, false, 3}, {EACCES, false, 5},
-      {EPERM, false, 5},  {EROFS, false, 5}, {EISDIR, false, 5},  {EMFILE, false, 4},
+      {ENOENT, false, 2}, {ENOENT, true, 3}, {ENOTDIR, false, 3},  {EACCES, false, 5},
+      {EPERM, false, 5},  {EROFS, false, 5}, {EISDIR, false, 5},   {EMFILE, false, 4},
       {ENFILE, false, 4}, {EBADF, false, 6}, {ENOSPC, false, 101}, {EIO, false, 5},
   };
   for (const Case& c : cases) EXPECT_EQ(DosErrorFromErrno(c.host_errno, c.parent_missing), c.dos);
@@ -629,8 +624,7 @@ TEST_F(DosTest, ExecRunsTheProgramWithoutAShell) {
     dos_.SetExecHooks(&hooks);
     ASSERT_EQ(dos_.ChangeDir("C:\\WORK"), 0);
     int exit_code = -1;
-    ASSERT_EQ(dos_.Exec("C:\\RUN.SH", " /p  $(touch PWNED);x\r", exit_code), c.error)
-        << c.run_with;
+    ASSERT_EQ(dos_.Exec("C:\\RUN.SH", " /p  $(touch PWNED);x\r", exit_code), c.error) << c.run_with;
     if (c.error != 0) continue;
     EXPECT_EQ(exit_code, 7);
     EXPECT_EQ(hooks.calls, "SR");
