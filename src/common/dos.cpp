@@ -117,8 +117,9 @@ std::string SetDriveCount(DosState& state, char lastdrive) {
     return "";
   }
   int last = UpperLetter(lastdrive) - 'A';
-  if (last < 0 || last >= 26)
+  if (last < 0 || last >= 26) {
     return "--lastdrive " + std::string(1, lastdrive) + ": not a drive letter";
+  }
   if (last < highest) {
     return "--lastdrive " + std::string(1, static_cast<char>('A' + last)) +
            " leaves out the mapped drive " + std::string(1, static_cast<char>('A' + highest)) + ":";
