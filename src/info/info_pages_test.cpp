@@ -66,6 +66,7 @@ TEST(InformationMenuTest, KeysChooseAndTheScreenUnderComesBack) {
       {"C", 'C'},             {"{Up}{Enter}", 'D'},   {"{Down}{Enter}", 'A'},
       {"{Up}{Up}{Up}{Up}{Up}{Enter}", 'E'},           {"7f{Left}{Enter}", 'E'},
       {"{Up}{Up}a", 'A'},
+      {"{Burst}b{/Burst}{Enter}", 'E'},  // typed before the menu was drawn: dropped
   };
   for (auto& c : cases) {
     TestApp t(c.keys);
