@@ -45,10 +45,8 @@ struct ConvertFiles {
 };
 
 // The run-time error for a failed host call, from its errno.
-[[noreturn]] void ThrowHostError(int fallback,
-                                 std::source_location loc = std::source_location::current()) {
-  int code = DosErrorFromErrno(errno);
-  throw RunError(code != 0 ? code : fallback, loc);
+[[noreturn]] void ThrowHostError(std::source_location loc = std::source_location::current()) {
+  throw RunError(DosErrorFromErrno(errno), loc);
 }
 
 // DOS cannot open a read-only file for reading and writing; on the host that must hold
@@ -85,7 +83,7 @@ void ReadFully(int fd, uint8_t* buffer, size_t count) {
   while (done < count) {
     ssize_t got = ::read(fd, buffer + done, count - done);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ThrowHostError(kReadPastEof);
+    if (got < 0) ThrowHostError();
     // The file grew shorter while being read: a read past its end.
     if (got == 0) throw RunError(kReadPastEof);
     done += static_cast<size_t>(got);
@@ -97,7 +95,7 @@ void WriteFully(int fd, const uint8_t* buffer, size_t count) {
   while (done < count) {
     ssize_t put = ::write(fd, buffer + done, count - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) ThrowHostError(kDiskWriteError);
+    if (put < 0) ThrowHostError();
     if (put == 0) throw RunError(kDiskWriteError);
     done += static_cast<size_t>(put);
   }
@@ -127,7 +125,7 @@ uint64_t OpenFiles(std::ostream& out, ConvertFiles& files) {
   files.old_fd = OpenOldDirectory();
   if (files.old_fd < 0) ReportError(out, 1);
   struct stat info {};
-  if (::fstat(files.old_fd, &info) != 0) ThrowHostError(kReadPastEof);
+  if (::fstat(files.old_fd, &info) != 0) ThrowHostError();
   uint64_t size = static_cast<uint64_t>(info.st_size);
   if (size % kOldSize != 0) ReportError(out, 3);
   if (!NewDirectoryReplaceable()) ReportError(out, 2);
@@ -139,10 +137,10 @@ uint64_t OpenFiles(std::ostream& out, ConvertFiles& files) {
 
 void CloseFiles(ConvertFiles& files) {
   int old_fd = std::exchange(files.old_fd, -1);
-  if (::close(old_fd) != 0) ThrowHostError(kFileNotOpen);
+  if (::close(old_fd) != 0) ThrowHostError();
   int temp_fd = std::exchange(files.temp_fd, -1);
-  if (::close(temp_fd) != 0) ThrowHostError(kDiskWriteError);
-  if (::rename(kTempPath, kNewPath) != 0) ThrowHostError(kAccessDenied);
+  if (::close(temp_fd) != 0) ThrowHostError();
+  if (::rename(kTempPath, kNewPath) != 0) ThrowHostError();
   files.renamed = true;
 }
 
