@@ -206,6 +206,21 @@ TEST_F(MasterFileTest, ProgressLinesKeepTheFirstNamesColumnInTheirColours) {
   for (auto& c : colours) EXPECT_EQ(t_.Attr(c.col, c.row), c.attr) << c.col << "," << c.row;
 }
 
+TEST_F(MasterFileTest, DotsColumnBeyondTheWindowFollowsTheNameDirectly) {
+  std::string deep = "C:\\", host_dir = root_;
+  for (int level = 0; level < 7; ++level) {
+    deep += "ABCDEFGH\\";
+    host_dir += "/ABCDEFGH";
+  }
+  fs::create_directories(host_dir);
+  t_.app.InstallDir = deep;  // 66 characters: the column would be 88
+  WriteHostFile("QUIVER_R.HST", PackMembers({{"A.TXT", "a"}}, 1));
+  ASSERT_EQ(Install(), 0);
+  std::string line = " Installing " + deep + "A.TXT ... Done!";
+  EXPECT_EQ(t_.Text(3, 8, 76), line.substr(0, 76));  // wrapped at the window's edge
+  EXPECT_EQ(t_.Text(3, 9, 18), line.substr(76) + " ");
+}
+
 TEST_F(MasterFileTest, CountZeroPrintsTheCountLineAloneBeforeTheInstallerCopy) {
   WriteHostFile("QUIVER_R.HST", PackMembers({{"UNUSED.TXT", "x"}}, 0));
   ASSERT_EQ(Install(), 0);
