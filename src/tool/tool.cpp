@@ -1,5 +1,6 @@
 #include "tool/tool.h"
 
+#include "tool/tool_pack.h"
 #include "tool/tool_phonebook.h"
 #include "tool/tool_protocols.h"
 
@@ -7,6 +8,8 @@ namespace qvr {
 
 const std::vector<ToolCommand>& ToolCommands() {
   static const std::vector<ToolCommand> commands = {
+      {"pack", "qvrtool pack OUT FILE... [--into DIR]", PackCommand},
+      {"list", "qvrtool list MASTER", ListCommand},
       {"protocols", "qvrtool protocols FILE | --write-default FILE", RunProtocolsCommand},
       {"phonebook", "qvrtool phonebook FILE    (old SUPP\\QVR.P or new SUPP\\QVRHST.FON)",
        RunPhonebookCommand},

@@ -1,0 +1,73 @@
+#include "install/install_error.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/test_app.h"
+
+namespace qvr {
+namespace {
+
+const std::string kThanks = "Thank you for choosing QVR HST from Basalt Ridge Software.";
+
+// Fills the page with a pattern so that cleared and untouched cells can be told apart.
+void FillPage(TestApp& t) {
+  for (int row = 1; row <= TextPage::kRows; ++row)
+    WriteAt(t.app.screen, std::string(80, '#'), 1, row, 0x1B);
+}
+
+TEST(ShowInstallErrorTest, PausingPathWritesKindTextCodeAndNote) {
+  struct Case {
+    uint8_t kind, code;
+    std::string line;
+  } cases[] = {
+      {2, 99, "Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (99)"},
+      {3, 5, "Sorry, cannot find QUIVER_R.HST master file! (5)"},
+      {2, 7, "Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (7)"},
+      {0, 1, "Sorry,  (1)"},
+  };
+  for (auto& c : cases) {
+    TestApp t;
+    FillPage(t);
+    t.app.screen.InputBuffer = "C:\\QVR";
+    ShowInstallError(t.app, c.kind, c.code, false);
+    EXPECT_EQ(t.Text(1, 4, 80), std::string(80, '#'));  // above the error window
+    EXPECT_EQ(t.Text(1, 5, 80), std::string(80, ' '));
+    EXPECT_EQ(t.Text(1, 6, 80), std::string(80, ' '));
+    EXPECT_EQ(t.Text(1, 7, 1), " ");
+    EXPECT_EQ(t.Text(2, 7, c.line.size() + 1), c.line + " ") << c.line;
+    EXPECT_EQ(t.Attr(2, 7), 0x0F);
+    EXPECT_EQ(t.Text(2, 8, kThanks.size() + 1), kThanks + " ");
+    EXPECT_EQ(t.Attr(2, 8), 0x0E);
+    EXPECT_EQ(t.Text(1, 25, 80), std::string(80, ' '));
+    EXPECT_EQ(t.Attr(80, 25), 0x0F);
+    EXPECT_EQ(t.app.screen.InputBuffer, "");
+    EXPECT_EQ(t.host.clock.VirtualMs(), 2000);
+  }
+}
+
+TEST(ShowInstallErrorTest, HaltingPathRestoresWorkScreenAndEndsWithCodeOne) {
+  TestApp t;
+  FillPage(t);
+  PushScreen(t.app.screen, t.app.shell.WorkScreen);
+  TextPage saved = t.host.page;
+  WriteAt(t.app.screen, "install window", 3, 7, 0x0A);
+  SetCursor(t.app.screen, false);
+  int exit_code = -1;
+  try {
+    ShowInstallError(t.app, 2, 3, true);
+  } catch (const ProgramExit& exit) {
+    exit_code = exit.code;
+  }
+  EXPECT_EQ(exit_code, 1);
+  EXPECT_EQ(t.host.page.bytes, saved.bytes);
+  EXPECT_EQ(t.app.shell.WorkScreen, nullptr);
+  EXPECT_EQ(t.host.console.Left(), 1);
+  EXPECT_EQ(t.host.console.Bottom(), 25);
+  EXPECT_EQ(t.host.console.WhereX(), 1);
+  EXPECT_EQ(t.host.console.WhereY(), 24);
+  EXPECT_TRUE(t.host.page.CursorVisible());
+  EXPECT_EQ(t.host.clock.VirtualMs(), 0);  // no pause before the end
+}
+
+}  // namespace
+}  // namespace qvr

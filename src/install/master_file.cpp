@@ -1,0 +1,212 @@
+#include "install/master_file.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "install/install_error.h"
+
+namespace qvr {
+
+namespace {
+
+uint32_t GetLe32(const MemberRecord& record, int at) {
+  return static_cast<uint32_t>(record[at]) | static_cast<uint32_t>(record[at + 1]) << 8 |
+         static_cast<uint32_t>(record[at + 2]) << 16 | static_cast<uint32_t>(record[at + 3]) << 24;
+}
+
+void PutLe32(MemberRecord& record, int at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) record[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// A record of the directory, read as a typed file reads one: a record that is not all
+// there is a read past the end of the file.
+MemberEntry ReadRecord(Dos& dos, int handle) {
+  MemberRecord record{};
+  size_t got = 0;
+  CheckIo(dos.Read(handle, record.data(), record.size(), got));
+  if (got < record.size()) throw RunError(kReadPastEof);
+  return DecodeMemberEntry(record);
+}
+
+void PrintCountLine(App& app, int count) {
+  Console& console = app.host.console;
+  console.TextColor(app.screen.TitleColor);
+  console.Write(" There are ");
+  console.TextColor(app.screen.HighColor);
+  console.Write(std::to_string(count));
+  console.TextColor(app.screen.TitleColor);
+  console.Write(" members in ");
+  console.TextColor(app.screen.HighColor);
+  console.WriteLn(kMasterFileName);
+}
+
+// Copies up to `size` bytes between two open files in buffer-sized steps, ending early
+// when the source runs out; returns how many bytes the source did not have.
+int64_t CopyRun(Dos& dos, int from, int to, int64_t size) {
+  std::vector<uint8_t> buffer(kCopyChunkSize);
+  int64_t remaining = size;
+  size_t got = 0;
+  do {
+    size_t chunk = static_cast<size_t>(std::clamp<int64_t>(remaining, 0, kCopyChunkSize));
+    CheckIo(dos.Read(from, buffer.data(), chunk, got));
+    size_t written = 0;
+    CheckIo(dos.Write(to, buffer.data(), got, written));
+    remaining -= static_cast<int64_t>(got);
+  } while (remaining > 0 && got == static_cast<size_t>(kCopyChunkSize));
+  return std::max<int64_t>(remaining, 0);
+}
+
+// Opens the master file afresh for one member and checks that the entry's data lies in it,
+// so that a damaged master file is refused before anything of the member is written.
+int OpenMemberData(App& app, const MemberEntry& entry) {
+  Dos& dos = app.host.dos;
+  int master = 0;
+  CheckIo(dos.Open(kMasterFileName, OpenMode::kReadWrite, master));
+  int64_t master_size = 0;
+  CheckIo(dos.FileSize(master, master_size));
+  if (!MemberDataInside(entry, master_size)) {
+    CheckIo(dos.Close(master));
+    ShowInstallError(app, 2, kMasterDamaged, true);
+  }
+  return master;
+}
+
+}  // namespace
+
+MemberEntry DecodeMemberEntry(const MemberRecord& record) {
+  MemberEntry entry;
+  std::copy_n(record.begin(), entry.Name.bytes.size(), entry.Name.bytes.begin());
+  entry.Size = static_cast<int32_t>(GetLe32(record, 13));
+  entry.Offset = static_cast<int32_t>(GetLe32(record, 17));
+  entry.Time = GetLe32(record, 21);
+  entry.Count = record[25];
+  return entry;
+}
+
+MemberRecord EncodeMemberEntry(const MemberEntry& entry) {
+  MemberRecord record{};
+  std::copy(entry.Name.bytes.begin(), entry.Name.bytes.end(), record.begin());
+  PutLe32(record, 13, static_cast<uint32_t>(entry.Size));
+  PutLe32(record, 17, static_cast<uint32_t>(entry.Offset));
+  PutLe32(record, 21, entry.Time);
+  record[25] = entry.Count;
+  return record;
+}
+
+std::string MemberNameProblem(const std::string& name) {
+  // DOS takes a slash for a backslash in paths, so both separate steps here.
+  if (name.find(':') != std::string::npos) return "names a drive";
+  if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return "starts at the root";
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("\\/", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return "climbs out with \"..\"";
+    start = end + 1;
+  }
+  return "";
+}
+
+bool MemberDataInside(const MemberEntry& entry, int64_t file_size) {
+  return entry.Size >= 0 && entry.Offset >= 0 &&
+         static_cast<int64_t>(entry.Offset) + entry.Size <= file_size;
+}
+
+MemberTable ReadMemberTable(App& app) {
+  Dos& dos = app.host.dos;
+  int master = 0;
+  if (dos.Open(kMasterFileName, OpenMode::kReadWrite, master) != 0)
+    ShowInstallError(app, 3, kMasterNotOpened, true);
+  MemberTable table;
+  table.slots[0] = ReadRecord(dos, master);
+  table.MemberCount = table.slots[0].Count;
+  if (table.MemberCount > kMaxMembers) {
+    CheckIo(dos.Close(master));
+    ShowInstallError(app, 2, kTooManyMembers, true);
+  }
+  PrintCountLine(app, table.MemberCount);
+  for (int k = 2; k <= table.MemberCount; ++k) table.slots[k - 1] = ReadRecord(dos, master);
+  CheckIo(dos.Close(master));
+  return table;
+}
+
+void ExtractMember(App& app, const MemberTable& table, int index) {
+  const MemberEntry& entry = table.slots[index - 1];
+  const std::string name = entry.Name.Text();
+  if (!MemberNameProblem(name).empty()) ShowInstallError(app, 2, kMemberNameOutside, true);
+  Dos& dos = app.host.dos;
+  const std::string target = app.InstallDir + name;
+  int master = OpenMemberData(app, entry);
+  int output = 0;
+  if (dos.Create(target, output) != 0) {
+    CheckIo(dos.Close(master));
+    ShowInstallError(app, 2, kMemberNotCreated, true);
+  }
+  CheckIo(dos.Seek(master, entry.Offset));
+  int64_t missing = CopyRun(dos, master, output, entry.Size);
+  CheckIo(dos.Close(output));
+  CheckIo(dos.Close(master));
+  if (missing > 0) {
+    // The master file ended early after all: no half member is left behind.
+    CheckIo(dos.Delete(target));
+    ShowInstallError(app, 2, kMasterDamaged, true);
+  }
+  SetFileStamp(app.screen, target, entry.Time);
+}
+
+void InstallMembers(App& app, const std::string& StartDir) {
+  MemberTable table = ReadMemberTable(app);
+  Console& console = app.host.console;
+  // One column for every " ... ", worked out from the first name.
+  const int dots_column =
+      static_cast<int>(app.InstallDir.size()) + table.slots[0].Name.Length() + 17;
+  for (int i = 1; i <= table.MemberCount; ++i) {
+    console.TextColor(app.screen.NormalColor);
+    console.Write(" Installing ");
+    console.TextColor(app.screen.HighColor);
+    console.Write(app.InstallDir + table.slots[i - 1].Name.Text());
+    console.GotoXY(dots_column, console.WhereY());
+    console.TextColor(app.screen.NormalColor);
+    console.Write(" ... ");
+    ExtractMember(app, table, i);
+    console.TextColor(app.screen.TitleColor);
+    console.Write("Done!");
+    if (i < table.MemberCount) console.WriteLn();
+  }
+  CopyInstaller(app, StartDir);
+}
+
+void CopyInstaller(App& app, const std::string& StartDir) {
+  if (app.InstallDir == StartDir) return;
+  Console& console = app.host.console;
+  console.WriteLn();
+  console.TextColor(app.screen.NormalColor);
+  console.Write(" Installing ");
+  console.TextColor(app.screen.HighColor);
+  console.Write("QVRINST Utility");
+  console.GotoXY(28, console.WhereY());
+  console.TextColor(app.screen.NormalColor);
+  console.Write(" ... ");
+  CopyToInstallDir(app, kInstallerFileName);
+  console.TextColor(app.screen.TitleColor);
+  console.Write("Done!");
+}
+
+void CopyToInstallDir(App& app, const std::string& fileName) {
+  Dos& dos = app.host.dos;
+  FindBuffer found;
+  dos.FindFirst(fileName, kAttrAny, found);  // a missing file fails at the open below
+  const std::string target = app.InstallDir + fileName;
+  int copy = 0;
+  if (dos.Create(target, copy) != 0) ShowInstallError(app, 2, kCopyNotCreated, true);
+  int source = 0;
+  CheckIo(dos.Open(fileName, OpenMode::kReadWrite, source));
+  int64_t size = 0;
+  CheckIo(dos.FileSize(source, size));
+  CopyRun(dos, source, copy, size);
+  CheckIo(dos.Close(copy));
+  CheckIo(dos.Close(source));
+  SetFileStamp(app.screen, target, found.Stamp());
+}
+
+}  // namespace qvr

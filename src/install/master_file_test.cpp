@@ -1,0 +1,353 @@
+#include "install/master_file.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "common/dos_time.h"
+#include "shell/test_app.h"
+
+namespace qvr {
+namespace {
+
+namespace fs = std::filesystem;
+
+const uint32_t kInstallerStamp = PackDosTime({1995, 3, 9, 8, 30, 12});
+const std::string kInstallerBytes = "MZ installer image";
+
+struct Member {
+  std::string name;
+  std::string data;
+  uint32_t time = PackDosTime({1994, 7, 15, 13, 45, 30});
+};
+
+// Distinct bytes per member and position, so that a shifted or mixed copy shows.
+std::string Pattern(size_t size, int seed) {
+  std::string data(size, '\0');
+  for (size_t k = 0; k < size; ++k) data[k] = static_cast<char>((k * 7 + seed * 31 + k / 251) & 0xFF);
+  return data;
+}
+
+std::string RecordBytes(const MemberEntry& entry) {
+  MemberRecord record = EncodeMemberEntry(entry);
+  return std::string(record.begin(), record.end());
+}
+
+// A master file as the packer lays it out: the directory, then the data back to back.
+std::string PackMembers(const std::vector<Member>& members, int count) {
+  std::string directory, data;
+  int32_t offset = static_cast<int32_t>(members.size()) * kMemberEntrySize;
+  for (const Member& m : members) {
+    MemberEntry entry;
+    entry.Name.SetPadded(m.name);
+    entry.Size = static_cast<int32_t>(m.data.size());
+    entry.Offset = offset + static_cast<int32_t>(data.size());
+    entry.Time = m.time;
+    directory += RecordBytes(entry);
+    data += m.data;
+  }
+  if (!directory.empty()) directory[25] = static_cast<char>(count);
+  return directory + data;
+}
+
+class MasterFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "qvr_master_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    t_.host.dos.Configure({{{'C', root_}}, 0, ""});
+    fs::create_directories(root_ + "/QVR/SUPP");
+    t_.app.InstallDir = "C:\\QVR\\";
+    // The install flow's window and saved screen, as they are when the members are unpacked.
+    t_.host.console.Window(3, 7, 78, 18);
+    PushScreen(t_.app.screen, t_.app.shell.WorkScreen);
+    WriteHostFile("QVRINST.EXE", kInstallerBytes, kInstallerStamp);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void WriteHostFile(const std::string& name, const std::string& bytes, uint32_t stamp = 0) {
+    std::ofstream(root_ + "/" + name, std::ios::binary) << bytes;
+    if (stamp == 0) return;
+    timespec times[2] = {{HostTimeFromDos(stamp), 0}, {HostTimeFromDos(stamp), 0}};
+    utimensat(AT_FDCWD, (root_ + "/" + name).c_str(), times, 0);
+  }
+  std::string ReadHostFile(const std::string& name) const {
+    std::ifstream in(root_ + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  uint32_t HostStamp(const std::string& name) const {
+    struct stat st {};
+    stat((root_ + "/" + name).c_str(), &st);
+    return DosTimeFromHost(st.st_mtime);
+  }
+  // Every file and directory under the drive, as sorted relative paths.
+  std::vector<std::string> Tree() const {
+    std::vector<std::string> paths;
+    for (auto& entry : fs::recursive_directory_iterator(root_))
+      paths.push_back(fs::relative(entry.path(), root_).string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+  // A halting error restores the work screen over its message; without a saved work screen
+  // the message stays on the page, so that a test can read its code.
+  void KeepErrorText() { DiscardScreen(t_.app.screen, t_.app.shell.WorkScreen); }
+  // Runs a step and gives the exit code it ends the program with, 0 when it returns.
+  static int ExitCode(const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const ProgramExit& exit) {
+      return exit.code;
+    } catch (const RunError& error) {
+      return error.code;
+    }
+    return 0;
+  }
+  int Install(const std::string& start_dir = "C:\\") {
+    return ExitCode([&] { InstallMembers(t_.app, start_dir); });
+  }
+  std::string ErrorLine() const { return t_.Text(2, 7, 78); }
+  static std::string Padded(const std::string& text) { return text + std::string(78 - text.size(), ' '); }
+
+  TestApp t_;
+  std::string root_;
+};
+
+TEST(MemberEntryTest, RecordLayoutAndOverlongNameLength) {
+  MemberEntry entry;
+  entry.Name.SetPadded("QVRHST.EXE");
+  entry.Size = 0x01020304;
+  entry.Offset = -2;
+  entry.Time = 0x1CEF6DB2;
+  entry.Count = 9;
+  MemberRecord record = EncodeMemberEntry(entry);
+  MemberRecord expected = {10,  'Q',  'V',  'R',  'H',  'S',  'T',  '.',  'E',
+                           'X', 'E',  0,    0,    0x04, 0x03, 0x02, 0x01, 0xFE,
+                           0xFF, 0xFF, 0xFF, 0xB2, 0x6D, 0xEF, 0x1C, 9};
+  EXPECT_EQ(record, expected);
+  MemberEntry back = DecodeMemberEntry(record);
+  EXPECT_EQ(back.Name.Text(), "QVRHST.EXE");
+  EXPECT_EQ(back.Size, 0x01020304);
+  EXPECT_EQ(back.Offset, -2);
+  EXPECT_EQ(back.Time, 0x1CEF6DB2u);
+  EXPECT_EQ(back.Count, 9);
+
+  record[0] = 200;  // a length byte past the field reads the twelve characters only
+  EXPECT_EQ(DecodeMemberEntry(record).Name.Text(), std::string("QVRHST.EXE\0\0", 12));
+}
+
+TEST(MemberNameProblemTest, OnlyNamesInsideTheInstallDirectoryPass) {
+  struct Case {
+    const char* name;
+    bool inside;
+  } cases[] = {
+      {"QVRHST.EXE", true}, {"SUPP\\QVR.P", true},    {"A..B", true},
+      {"..\\..\\EVIL", false}, {"C:\\X", false},      {"C:X", false},
+      {"\\X", false},       {"/X", false},           {"SUPP\\..\\..\\Y", false},
+      {"SUPP/..", false},   {"..", false},
+  };
+  for (auto& c : cases) EXPECT_EQ(MemberNameProblem(c.name).empty(), c.inside) << c.name;
+}
+
+TEST_F(MasterFileTest, TenMembersComeOutByteForByteWithTheirStamps) {
+  const size_t sizes[] = {0, 16384, 16385, 1, 40000, 16383, 5, 32768, 100, 7};
+  const char* names[] = {"QVRHST.EXE", "QVRFER.COM", "SUPP\\QVR.P", "EMPTY.TXT", "BIG.DAT",
+                         "ODD.DAT",    "A",          "TWO.DAT",    "LOGS.TXT",  "Z.Z"};
+  std::vector<Member> members;
+  for (int i = 0; i < 10; ++i)
+    members.push_back({names[i], Pattern(sizes[i], i), PackDosTime({1990 + i, 1 + i, 3 + i, i, 2 * i, 2 * i})});
+  WriteHostFile("QUIVER_R.HST", PackMembers(members, 10));
+
+  ASSERT_EQ(Install(), 0);
+  for (const Member& m : members) {
+    std::string host_name = m.name == std::string("SUPP\\QVR.P") ? "SUPP/QVR.P" : m.name;
+    EXPECT_EQ(ReadHostFile("QVR/" + host_name), m.data) << m.name;
+    EXPECT_EQ(HostStamp("QVR/" + host_name), m.time) << m.name;
+  }
+  EXPECT_EQ(ReadHostFile("QVR/QVRINST.EXE"), kInstallerBytes);
+  EXPECT_EQ(HostStamp("QVR/QVRINST.EXE"), kInstallerStamp);
+  // The count line, ten member lines and the installer line fill the install window.
+  EXPECT_EQ(t_.Text(3, 7, 38), " There are 10 members in QUIVER_R.HST ");
+  EXPECT_EQ(t_.Text(3, 17, 43), " Installing C:\\QVR\\Z.Z" + std::string(11, ' ') + " ... Done!");
+  EXPECT_EQ(t_.Text(3, 18, 38), " Installing QVRINST Utility ... Done! ");
+}
+
+TEST_F(MasterFileTest, ProgressLinesKeepTheFirstNamesColumnInTheirColours) {
+  WriteHostFile("QUIVER_R.HST",
+                PackMembers({{"A", "1"}, {"LONGNAME.TXT", "22"}, {"B.C", "333"}}, 3));
+  ASSERT_EQ(Install(), 0);
+  struct Case {
+    int row;
+    std::string text;
+  } cases[] = {
+      {7, " There are 3 members in QUIVER_R.HST"},
+      {8, " Installing C:\\QVR\\A     ... Done!"},
+      {9, " Installing C:\\QVR\\LONGN ... Done!"},  // a longer later name is overwritten
+      {10, " Installing C:\\QVR\\B.C   ... Done!"},
+      {11, " Installing QVRINST Utility ... Done!"},
+  };
+  for (auto& c : cases) EXPECT_EQ(t_.Text(3, c.row, 76), c.text + std::string(76 - c.text.size(), ' '));
+  const Screen& s = t_.app.screen;
+  struct Colour {
+    int col, row;
+    uint8_t attr;
+  } colours[] = {{4, 7, s.TitleColor}, {14, 7, s.HighColor},  {15, 7, s.TitleColor},
+                 {27, 7, s.HighColor}, {4, 8, s.NormalColor}, {15, 8, s.HighColor},
+                 {27, 8, s.NormalColor}, {32, 9, s.TitleColor}, {15, 11, s.HighColor},
+                 {30, 11, s.NormalColor}, {35, 11, s.TitleColor}};
+  for (auto& c : colours) EXPECT_EQ(t_.Attr(c.col, c.row), c.attr) << c.col << "," << c.row;
+}
+
+TEST_F(MasterFileTest, DotsColumnBeyondTheWindowFollowsTheNameDirectly) {
+  std::string deep = "C:\\", host_dir = root_;
+  for (int level = 0; level < 7; ++level) {
+    deep += "ABCDEFGH\\";
+    host_dir += "/ABCDEFGH";
+  }
+  fs::create_directories(host_dir);
+  t_.app.InstallDir = deep;  // 66 characters: the column would be 88
+  WriteHostFile("QUIVER_R.HST", PackMembers({{"A.TXT", "a"}}, 1));
+  ASSERT_EQ(Install(), 0);
+  std::string line = " Installing " + deep + "A.TXT ... Done!";
+  EXPECT_EQ(t_.Text(3, 8, 76), line.substr(0, 76));  // wrapped at the window's edge
+  EXPECT_EQ(t_.Text(3, 9, 18), line.substr(76) + " ");
+}
+
+TEST_F(MasterFileTest, CountZeroPrintsTheCountLineAloneBeforeTheInstallerCopy) {
+  WriteHostFile("QUIVER_R.HST", PackMembers({{"UNUSED.TXT", "x"}}, 0));
+  ASSERT_EQ(Install(), 0);
+  EXPECT_EQ(t_.Text(3, 7, 37), " There are 0 members in QUIVER_R.HST ");
+  EXPECT_EQ(t_.Text(3, 8, 76), std::string(76, ' '));
+  EXPECT_EQ(t_.Text(3, 9, 38), " Installing QVRINST Utility ... Done! ");
+  EXPECT_EQ((std::vector<std::string>{"QUIVER_R.HST", "QVR", "QVR/QVRINST.EXE", "QVR/SUPP",
+                                      "QVRINST.EXE"}),
+            Tree());
+}
+
+TEST_F(MasterFileTest, NoInstallerCopyWhenInstallingIntoTheStartDirectory) {
+  t_.app.InstallDir = "C:\\";
+  WriteHostFile("QUIVER_R.HST", PackMembers({{"X.DAT", "data"}}, 1));
+  ASSERT_EQ(Install("C:\\"), 0);
+  EXPECT_EQ(ReadHostFile("X.DAT"), "data");
+  EXPECT_EQ(t_.Text(3, 8, 76), " Installing C:\\X.DAT     ... Done!" + std::string(42, ' '));
+  EXPECT_EQ(t_.Text(3, 9, 76), std::string(76, ' '));
+  EXPECT_EQ(ReadHostFile("QVRINST.EXE"), kInstallerBytes);  // not copied onto itself
+  EXPECT_FALSE(fs::exists(root_ + "/QVR/QVRINST.EXE"));
+}
+
+TEST_F(MasterFileTest, ElevenMembersEndWithCodeThreeBeforeAnythingIsWritten) {
+  std::vector<Member> members;
+  for (int i = 0; i < 11; ++i) members.push_back({"M" + std::to_string(i), "data"});
+  WriteHostFile("QUIVER_R.HST", PackMembers(members, 11));
+  KeepErrorText();
+  EXPECT_EQ(Install(), 1);
+  EXPECT_EQ(ErrorLine(), Padded("Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (3)"));
+  EXPECT_TRUE(fs::is_empty(root_ + "/QVR/SUPP"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ + "/QVR"), fs::directory_iterator()), 1);
+}
+
+TEST_F(MasterFileTest, MasterFileThatCannotBeOpenedGivesCodeTwo) {
+  struct Case {
+    const char* what;
+    bool present;
+  } cases[] = {{"missing", false}, {"read-only", true}};
+  for (auto& c : cases) {
+    TestApp fresh;
+    fresh.host.dos.Configure({{{'C', root_}}, 0, ""});
+    fresh.app.InstallDir = "C:\\QVR\\";
+    fs::remove(root_ + "/QUIVER_R.HST");
+    if (c.present) {
+      WriteHostFile("QUIVER_R.HST", PackMembers({{"A.TXT", "a"}}, 1));
+      fs::permissions(root_ + "/QUIVER_R.HST", fs::perms::owner_read | fs::perms::group_read);
+    }
+    EXPECT_EQ(ExitCode([&] { InstallMembers(fresh.app, "C:\\"); }), 1) << c.what;
+    EXPECT_EQ(fresh.Text(2, 7, 78), Padded("Sorry, cannot find QUIVER_R.HST master file! (2)")) << c.what;
+    EXPECT_FALSE(fs::exists(root_ + "/QVR/A.TXT")) << c.what;
+  }
+}
+
+TEST_F(MasterFileTest, OutputThatCannotBeCreatedGivesCodeFourOrOne) {
+  struct Case {
+    int count;
+    int code;
+  } cases[] = {{1, 4}, {0, 1}};  // a member, or with no members the installer's copy
+  for (auto& c : cases) {
+    t_.app.InstallDir = "C:\\NOWHERE\\";
+    WriteHostFile("QUIVER_R.HST", PackMembers({{"A.TXT", "a"}}, c.count));
+    KeepErrorText();
+    EXPECT_EQ(Install(), 1);
+    EXPECT_EQ(ErrorLine(), Padded("Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (" +
+                                  std::to_string(c.code) + ")"));
+  }
+}
+
+TEST_F(MasterFileTest, HostileNamesWriteNothingOutsideTheInstallDirectory) {
+  const char* names[] = {"..\\..\\EVIL", "C:\\X", "\\X", "/X", "SUPP\\..\\..\\Y"};
+  for (const char* name : names) {
+    t_.app.InstallDir = "C:\\QVR\\";
+    WriteHostFile("QUIVER_R.HST", PackMembers({{"GOOD.TXT", "good"}, {name, "evil"}}, 2));
+    KeepErrorText();
+    EXPECT_EQ(Install(), 1) << name;
+    EXPECT_EQ(ErrorLine(), Padded("Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (6)"))
+        << name;
+    EXPECT_EQ((std::vector<std::string>{"QUIVER_R.HST", "QVR", "QVR/GOOD.TXT", "QVR/SUPP", "QVRINST.EXE"}),
+              Tree())
+        << name;
+  }
+}
+
+TEST_F(MasterFileTest, DamagedEntriesGiveCodeSevenAndLeaveNoFile) {
+  struct Case {
+    const char* what;
+    int32_t size, offset;
+  } cases[] = {
+      {"data past the end", 10, 2 * kMemberEntrySize + 4},
+      {"offset past the end", 0, 1000},
+      {"negative size", -1, 2 * kMemberEntrySize},
+      {"negative offset", 4, -5},
+  };
+  for (auto& c : cases) {
+    fs::remove(root_ + "/QVR/GOOD.TXT");
+    std::string master = PackMembers({{"GOOD.TXT", "good"}, {"BAD.TXT", "bad!"}}, 2);
+    MemberRecord record;
+    std::copy_n(master.begin() + kMemberEntrySize, kMemberEntrySize, record.begin());
+    MemberEntry bad = DecodeMemberEntry(record);
+    bad.Size = c.size;
+    bad.Offset = c.offset;
+    master.replace(kMemberEntrySize, kMemberEntrySize, RecordBytes(bad));
+    WriteHostFile("QUIVER_R.HST", master);
+    KeepErrorText();
+    EXPECT_EQ(Install(), 1) << c.what;
+    EXPECT_EQ(ErrorLine(), Padded("Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (7)"))
+        << c.what;
+    EXPECT_EQ(ReadHostFile("QVR/GOOD.TXT"), "good") << c.what;
+    EXPECT_FALSE(fs::exists(root_ + "/QVR/BAD.TXT")) << c.what;
+  }
+}
+
+TEST_F(MasterFileTest, OverlongNameLengthUsesTwelveCharacters) {
+  std::string master = PackMembers({{"ABCDEFGH.TXT", "twelve"}}, 1);
+  master[0] = static_cast<char>(200);
+  WriteHostFile("QUIVER_R.HST", master);
+  ASSERT_EQ(Install(), 0);
+  EXPECT_EQ(ReadHostFile("QVR/ABCDEFGH.TXT"), "twelve");
+  EXPECT_EQ(t_.Text(3, 8, 40), " Installing C:\\QVR\\ABCDEFGH.TXT     ... ");
+}
+
+TEST_F(MasterFileTest, DirectoryShorterThanItsCountIsARunTimeError) {
+  std::string master = PackMembers({{"A", "1"}, {"B", "2"}}, 3);
+  WriteHostFile("QUIVER_R.HST", master.substr(0, 2 * kMemberEntrySize + 1));
+  EXPECT_EQ(Install(), kReadPastEof);
+  EXPECT_EQ(Tree().size(), 4u);  // nothing unpacked
+}
+
+}  // namespace
+}  // namespace qvr
