@@ -22,7 +22,6 @@ struct Array1 {
   auto end() { return items.end(); }
   auto begin() const { return items.begin(); }
   auto end() const { return items.end(); }
-  friend bool operator==(const Array1&, const Array1&) = default;
 };
 
 /// N flags, true in the given inclusive ranges of 1-based indices and false elsewhere.
