@@ -1,6 +1,7 @@
 #include "common/printer.h"
 
 #include <cerrno>
+#include <filesystem>
 
 #include "common/dos.h"
 #include "common/run_error.h"
@@ -20,7 +21,12 @@ void Printer::OpenIfNeeded() {
   piped_ = !target_.empty() && target_[0] == '|';
   errno = 0;
   stream_ = piped_ ? popen(target_.c_str() + 1, "w") : std::fopen(target_.c_str(), "ab");
-  if (!stream_) throw RunError(DosErrorFromErrno(errno != 0 ? errno : EACCES));
+  if (!stream_) {
+    int host_errno = errno != 0 ? errno : EACCES;
+    std::filesystem::path parent = std::filesystem::path(target_).parent_path();
+    bool parent_missing = !piped_ && !parent.empty() && !std::filesystem::exists(parent);
+    throw RunError(DosErrorFromErrno(host_errno, parent_missing));
+  }
 }
 
 void Printer::WriteLine(const std::string& text) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/dos_time.h"
 #include "shell/test_app.h"
+
+#include <unistd.h>
 
 namespace qvr {
 namespace {
@@ -196,6 +199,34 @@ TEST(FatalErrorTest, WritesMessageShowsCursorAndExitsWithOne) {
     if (!c.text.empty()) EXPECT_EQ(t.Attr(2, 24), 0x0E);
     EXPECT_TRUE(t.host.page.CursorVisible());
   }
+}
+
+}  // namespace
+}  // namespace qvr
+
+namespace qvr {
+namespace {
+
+TEST(SetFileStampTest, StampsAnOpenableFileAndIgnoresOthers) {
+  char dir[] = "/tmp/qvrstamp.XXXXXX";
+  ASSERT_TRUE(mkdtemp(dir));
+  TestApp t;
+  ASSERT_EQ(t.host.dos.Configure({{{'C', dir}}, 0, ""}), "");
+  int handle = 0;
+  ASSERT_EQ(t.host.dos.Create("C:\\QVRHST.EXE", handle), 0);
+  ASSERT_EQ(t.host.dos.Close(handle), 0);
+  uint32_t stamp = PackDosTime({1994, 3, 17, 14, 22, 46});
+  SetFileStamp(t.app.screen, "C:\\QVRHST.EXE", stamp);
+  SetFileStamp(t.app.screen, "C:\\MISSING.EXE", stamp);  // nothing reported
+  SetFileStamp(t.app.screen, "Q:\\NODRIVE.EXE", stamp);
+  uint32_t read_back = 0;
+  ASSERT_EQ(t.host.dos.Open("C:\\QVRHST.EXE", OpenMode::kRead, handle), 0);
+  ASSERT_EQ(t.host.dos.GetFileTime(handle, read_back), 0);
+  t.host.dos.Close(handle);
+  EXPECT_EQ(read_back, stamp);
+  std::string host_path = std::string(dir) + "/QVRHST.EXE";
+  unlink(host_path.c_str());
+  rmdir(dir);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "shell/menu.h"
+
 namespace qvr {
 namespace {
 
@@ -9,20 +11,6 @@ constexpr int kEntries = 4;
 const std::array<const char*, kEntries> kEntryTexts = {
     "Install QVR HST and QVRfer", "Build QVR HST Drive Table", "QVR HST License / Order Info",
     "Quit to DOS"};
-
-void DrawEntry(App& app, int entry, bool highlighted) {
-  Screen& screen = app.screen;
-  int row = 9 + entry;
-  std::string letter(1, static_cast<char>('a' + entry - 1));
-  std::string text = std::string(kEntryTexts[entry - 1]) + " ";
-  if (highlighted) {
-    WriteAt(screen, " " + letter + ") " + text, 23, row, 0x70);
-    return;
-  }
-  WriteAt(screen, " " + letter, 23, row, screen.HighColor);
-  WriteAt(screen, ") ", 25, row, screen.AccentColor);
-  WriteAt(screen, text, 27, row, screen.NormalColor);
-}
 
 void DrawTitleScreen(App& app) {
   Screen& screen = app.screen;
@@ -37,26 +25,6 @@ void DrawTitleScreen(App& app) {
           "Support: CompuServe 76543,210  Basalt Ridge BBS (503) 555-0147 / 555-0148", 2, 4,
           screen.TitleColor);
   WriteAt(screen, "oo", 78, 24, screen.AccentColor);
-}
-
-// Runs the highlight loop; returns the chosen entry.
-int ChooseEntry(App& app) {
-  int current = kEntries;
-  app.host.keyboard.DiscardWaiting();
-  for (;;) {
-    DrawEntry(app, current, true);
-    int code = ReadMenuKey(app.screen);
-    if (code != 0 && code != 254) DrawEntry(app, current, false);
-    if (code == 0) return current;
-    if (code >= 1 && code <= kEntries) {
-      if (code != current) DrawEntry(app, current, false);
-      current = code;
-      DrawEntry(app, current, true);
-      return current;
-    }
-    if (code == 72) current = current == 1 ? kEntries : current - 1;
-    if (code == 80) current = current == kEntries ? 1 : current + 1;
-  }
 }
 
 }  // namespace
@@ -97,8 +65,7 @@ char MainMenu(App& app) {
   PushScreen(app.screen, app.shell.WorkScreen);
   app.host.console.SetAttr(0x07);
   ClearBox(app.screen, true, 22, 9, 58, 14);
-  for (int entry = 1; entry <= kEntries; ++entry) DrawEntry(app, entry, false);
-  int chosen = ChooseEntry(app);
+  int chosen = ChooseMenuEntry(app.screen, kEntryTexts);
   PopScreen(app.screen, app.shell.WorkScreen);
   return static_cast<char>('A' + chosen - 1);
 }

@@ -1,0 +1,35 @@
+# Thin wrapper over CMake: `make demo`, `make test`, `make bench`.
+BUILD := build
+ASAN_BUILD := build-asan
+JOBS := $(shell nproc 2>/dev/null || echo 2)
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: all build test bench demo clean
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Every test through ctest, then all of them again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQVR_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# A ready package in demo/ and the installer started on it in this terminal.
+demo: build
+	@if $(BUILD)/qvrtool demo demo >/dev/null 2>&1; then \
+	  cd demo && ../$(BUILD)/qvrinst; \
+	else \
+	  $(BUILD)/qvrinst; \
+	fi
+
+bench: build
+	@for b in bench/*.sh; do [ -e "$$b" ] && bash "$$b" $(BUILD); done; true
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) demo

@@ -1,0 +1,32 @@
+#pragma once
+// Runs a built program of the kit for end-to-end tests.
+#include <string>
+#include <vector>
+
+namespace qvr {
+
+struct ProgramResult {
+  int exit_code = -1;
+  std::string out;  ///< standard output
+  std::string err;  ///< standard error
+};
+
+/// Runs `argv` (argv[0] a program name of the build directory, such as "qvrinst") in the
+/// directory `cwd`, with standard input from /dev/null, and waits for it.
+ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd,
+                         const std::vector<std::string>& env = {});
+
+/// A temporary directory, removed with everything in it when the object goes.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path;
+  std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+}  // namespace qvr

@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# Runs the installer in a real terminal (a detached tmux pane with a shell in it) and checks
+# what a user sees: the title screen and its colours, the moving highlight, the enlarge
+# notice of a small terminal, and that the terminal is given back as it was, with the exit
+# banner left on the normal screen, after a normal end, Ctrl-C and SIGTERM.
+# Usage: run.sh BUILD_DIR. Exit 0 passed, 1 failed, 77 skipped (no tmux).
+set -u
+
+build_dir=${1:?usage: run.sh BUILD_DIR}
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed; skipping the terminal test"
+  exit 77
+fi
+program=$(cd "$build_dir" && pwd)/qvrinst
+if [ ! -x "$program" ]; then
+  echo "FAIL: $program has not been built"
+  exit 1
+fi
+
+work=$(mktemp -d)
+export TMUX_TMPDIR=$work
+unset TMUX
+export LC_ALL=C.UTF-8
+{
+  echo "set -g status off"
+  echo "set -g history-limit 2000"
+  infocmp tmux-256color >/dev/null 2>&1 || echo "set -g default-terminal screen"
+} >"$work/tmux.conf"
+
+tm() { tmux -L qvrterm -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# KEEP=1 leaves the tmux server and its panes behind for a look (TMUX_TMPDIR is printed).
+[ -n "${KEEP:-}" ] && trap - EXIT && echo "TMUX_TMPDIR=$work"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# wait_for SECONDS COMMAND...: polls COMMAND every 50 ms until it succeeds.
+wait_for() {
+  local tries=$(($1 * 20))
+  shift
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -le 0 ] && return 1
+    sleep 0.05
+  done
+}
+
+# The visible pane, one line per row.
+screen() { tm capture-pane -p -t "$1"; }
+# Everything the pane has shown, scrollback included, wrapped lines joined.
+history() { tm capture-pane -p -J -S - -t "$1"; }
+# One row (1-based) with its SGR sequences, starting from the default style.
+row_sgr() { tm capture-pane -p -e -t "$1" -S $(($2 - 1)) -E $(($2 - 1)); }
+
+# style_at SESSION ROW TEXT: the style (colours and attributes) in force where TEXT begins on
+# the row, or "missing".
+style_at() {
+  row_sgr "$1" "$2" | LC_ALL=C awk -v text="$3" '
+    function reset() { fg = "-"; bg = "-"; split("", on) }
+    function sgr(params,   n, p, i, c, v) {
+      n = split(params, p, ";")
+      if (n == 0) { n = 1; p[1] = 0 }
+      for (i = 1; i <= n; i++) {
+        c = p[i] + 0
+        if (c == 0) reset()
+        else if (c == 38 || c == 48) {
+          v = (p[i + 1] == 5) ? p[i + 2] : p[i + 2] "," p[i + 3] "," p[i + 4]
+          i += (p[i + 1] == 5) ? 2 : 4
+          if (c == 38) fg = "x" v; else bg = "x" v
+        }
+        else if (c == 39) fg = "-"
+        else if (c == 49) bg = "-"
+        else if ((c >= 30 && c <= 37) || (c >= 90 && c <= 97)) fg = c
+        else if ((c >= 40 && c <= 47) || (c >= 100 && c <= 107)) bg = c
+        else if (c >= 1 && c <= 9) on[c] = 1
+        else if (c == 22) { delete on[1]; delete on[2] }
+        else if (c >= 23 && c <= 29) delete on[c - 20]
+      }
+    }
+    function state(   s, k) {
+      s = fg "/" bg "/"
+      for (k = 1; k <= 9; k++) if (k in on) s = s k
+      return s
+    }
+    BEGIN { reset() }
+    {
+      line = $0
+      while (line != "") {
+        if (substr(line, 1, length(text)) == text) { print state(); found = 1; exit }
+        if (match(line, "^\033\\[[0-9;:]*m")) {
+          sgr(substr(line, 3, RLENGTH - 3))
+          line = substr(line, RLENGTH + 1)
+        } else {
+          line = substr(line, 2)
+        }
+      }
+    }
+    END { if (!found) print "missing" }'
+}
+
+entries=("Install QVR HST and QVRfer" "Build QVR HST Drive Table"
+  "QVR HST License / Order Info" "Quit to DOS")
+
+# The row (10-13) whose entry looks different from the other three, which look alike; or
+# "none".
+highlighted_row() {
+  local styles=() row other
+  for row in 10 11 12 13; do styles+=("$(style_at "$1" "$row" "${entries[$((row - 10))]}")"); done
+  for row in 0 1 2 3; do
+    local others=()
+    for other in 0 1 2 3; do [ "$other" != "$row" ] && others+=("${styles[$other]}"); done
+    if [ "${styles[$row]}" != missing ] && [ "${others[0]}" != missing ] &&
+      [ "${others[0]}" = "${others[1]}" ] && [ "${others[1]}" = "${others[2]}" ] &&
+      [ "${styles[$row]}" != "${others[0]}" ]; then
+      echo $((row + 10))
+      return
+    fi
+  done
+  echo none
+}
+highlight_is() { [ "$(highlighted_row "$1")" = "$2" ]; }
+
+# start SESSION COLS ROWS ARGS...: a shell in a pane of that size runs the installer, then
+# reports its exit code and whether the terminal modes are as before.
+start() {
+  local session=$1 cols=$2 rows=$3
+  shift 3
+  tm new-session -d -s "$session" -x "$cols" -y "$rows" \
+    "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"
+  local line
+  # The installer's process id goes to SESSION.pid, for the signal checks.
+  line="modes=\$(stty -g); sh -c 'echo \$\$ >\"\$0\"; exec \"\$@\"' "
+  line+="$(printf '%q ' "$work/$session.pid" "$program" "$@")"
+  line+="; echo \"EXIT=\$?\"; [ \"\$(stty -g)\" = \"\$modes\" ] && echo TTY=same || echo TTY=changed"
+  wait_for 5 pane_has "$session" '^\$'
+  tm send-keys -t "$session" -l "$line"
+  tm send-keys -t "$session" Enter
+}
+pane_has() { screen "$1" | grep -q -- "$2"; }
+title_shown() { pane_has "$1" "QVR HST" && pane_has "$1" "Quit to DOS"; }
+ended() { history "$1" | grep -q '^TTY='; }
+
+# check_end SESSION CODE: the installer ended with CODE and gave the terminal back as it was.
+check_end() {
+  local session=$1 code=$2
+  if ! wait_for 5 ended "$session"; then
+    fail "$session: the installer did not end"
+    return
+  fi
+  local text
+  text=$(history "$session")
+  grep -q "^EXIT=$code\$" <<<"$text" || fail "$session: exit code $(grep '^EXIT=' <<<"$text"), expected $code"
+  grep -q '^TTY=same$' <<<"$text" || fail "$session: terminal modes not restored"
+  [ "$(tm display -p -t "$session" '#{alternate_on}')" = 0 ] ||
+    fail "$session: still on the alternate screen"
+  [ "$(tm display -p -t "$session" '#{cursor_flag}')" = 1 ] || fail "$session: cursor left hidden"
+}
+
+check_title() {
+  local session=$1 text row
+  text=$(screen "$session")
+  for frame in ┌ ┐ └ ┘ ─ │; do
+    grep -q "$frame" <<<"$text" || fail "$session: no frame character $frame on the title screen"
+  done
+  sed -n 2p <<<"$text" | grep -q "QVR HST" || fail "$session: row 2 lacks 'QVR HST'"
+  for row in 10 11 12 13; do
+    sed -n "${row}p" <<<"$text" | grep -qF "${entries[$((row - 10))]}" ||
+      fail "$session: row $row lacks '${entries[$((row - 10))]}'"
+  done
+}
+
+# A colour terminal of 80 x 25: the title screen, the highlight moving, quitting.
+start colour 80 25
+if wait_for 5 title_shown colour; then
+  check_title colour
+  wait_for 2 highlight_is colour 13 || fail "colour: highlight on row $(highlighted_row colour), expected 13 (Quit to DOS)"
+  tm send-keys -t colour Up
+  wait_for 2 highlight_is colour 12 || fail "colour: after Up the highlight is on row $(highlighted_row colour), expected 12"
+  tm send-keys -t colour Down
+  wait_for 2 highlight_is colour 13 || fail "colour: after Down the highlight is on row $(highlighted_row colour), expected 13"
+  tm send-keys -t colour Enter
+  check_end colour 0
+  banner_lines=$(history colour | awk '/^\$ modes=/ { n = 0 } /^║/ { n++ } /^EXIT=/ { print n + 0 }')
+  [ "${banner_lines:-0}" -ge 4 ] ||
+    fail "colour: the exit banner (lines beginning with ║) is not left on the screen"
+else
+  fail "colour: no title screen"$'\n'"$(screen colour)"
+fi
+
+# A monochrome display: the highlight still shows, with no colour at all.
+start mono 80 25 --mono
+if wait_for 5 title_shown mono; then
+  wait_for 2 highlight_is mono 13 || fail "mono: highlight on row $(highlighted_row mono), expected 13"
+  if tm capture-pane -p -e -t mono | grep -qE $'\033\\[([0-9]*;)*(3[0-8]|4[0-8]|9[0-7]|10[0-7])[;m]'; then
+    fail "mono: colours on a monochrome display"
+  fi
+  tm send-keys -t mono Enter
+  check_end mono 0
+else
+  fail "mono: no title screen"
+fi
+
+# A small terminal shows the notice until it is enlarged; Ctrl-C then ends the program.
+start small 60 20
+notice="Please enlarge the terminal to at least 80 x 25"
+wait_for 5 pane_has small "$notice" || fail "small: no enlarge notice"$'\n'"$(screen small)"
+tm resize-window -t small -x 80 -y 25
+if wait_for 5 title_shown small; then
+  check_title small
+  pane_has small "$notice" && fail "small: the notice stays after the resize"
+else
+  fail "small: no title screen after the resize"
+fi
+tm send-keys -t small C-c
+check_end small 130
+
+# SIGTERM ends the program as Ctrl-C does, with its own exit code.
+start term 80 25
+if wait_for 5 title_shown term; then
+  kill -TERM "$(cat "$work/term.pid")"
+  check_end term 143
+else
+  fail "term: no title screen"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures terminal check(s) failed"
+  exit 1
+fi
+echo "terminal checks passed"
