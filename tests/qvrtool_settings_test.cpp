@@ -20,7 +20,10 @@ TEST(QvrtoolSettingsTest, PrintsABlockOrSaysWhyNot) {
     int exit_code;
     std::string out, err;
   } cases[] = {
-      {{"qvrtool", "settings", "qvrfer.com"}, 0, "DriverRate2: 57600\nDriverLogFile: \"LOG.TXT\"\n", ""},
+      {{"qvrtool", "settings", "qvrfer.com"},
+       0,
+       "DriverRate2: 57600\nDriverLogFile: \"LOG.TXT\"\n",
+       ""},
       {{"qvrtool", "settings", "EMPTY.EXE"}, 1, "", "qvrtool: EMPTY.EXE holds no settings block"},
       {{"qvrtool", "settings"}, 2, "", "qvrtool: usage: qvrtool settings FILE"},
   };

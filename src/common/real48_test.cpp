@@ -34,7 +34,8 @@ Real48 ReferenceEncode(double value) {
 double ReferenceDecode(const Real48& real) {
   if (real.bytes[0] == 0) return 0;
   double fraction = 0;
-  for (int i = 5; i >= 1; --i) fraction = fraction * 256 + (i == 5 ? real.bytes[i] % 128 : real.bytes[i]);
+  for (int i = 5; i >= 1; --i)
+    fraction = fraction * 256 + (i == 5 ? real.bytes[i] % 128 : real.bytes[i]);
   double value = std::ldexp(1 + std::ldexp(fraction, -39), real.bytes[0] - 129);
   return real.bytes[5] >= 128 ? -value : value;
 }

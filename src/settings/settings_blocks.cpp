@@ -201,8 +201,10 @@ std::optional<uint32_t> FindStamp(App& app, const std::string& path) {
 BlockStore FindSettingsMarker(App& app, const std::string& path, const SettingsFileLayout& file) {
   Dos& dos = app.host.dos;
   BlockStore store;
-  if (dos.Open(path, OpenMode::kReadWrite, store.handle) != 0) FatalError(app.screen, file.error_base);
-  if (dos.Seek(store.handle, file.window_start) != 0) CloseAndFail(app, store.handle, file.error_base + 1);
+  if (dos.Open(path, OpenMode::kReadWrite, store.handle) != 0)
+    FatalError(app.screen, file.error_base);
+  if (dos.Seek(store.handle, file.window_start) != 0)
+    CloseAndFail(app, store.handle, file.error_base + 1);
   CheckIo(dos.Read(store.handle, store.BlockBuffer.data(), kWindowLength, store.bytes_read));
   int block_index0 = FindMarker(store.BlockBuffer.data(), store.bytes_read);
   if (block_index0 < 0) CloseAndFail(app, store.handle, file.error_base + 1);

@@ -10,8 +10,8 @@
 namespace qvr {
 
 /// The line rates a block can hold, entry 1 (index 0) meaning none.
-inline constexpr std::array<uint32_t, 10> RateTable = {0,     300,   1200,  2400,  4800,
-                                                        9600,  19200, 38400, 57600, 115200};
+inline constexpr std::array<uint32_t, 10> RateTable = {0,    300,   1200,  2400,  4800,
+                                                       9600, 19200, 38400, 57600, 115200};
 
 /// First and last byte of a rate's six bytes; the four between are zero for every rate of
 /// RateTable, so these two tell the rates apart.
@@ -47,10 +47,10 @@ inline constexpr SettingsFileLayout kDriverFile{"QVRFER.COM", 11000, 4, 217};
 /// the block as assembled.
 struct BlockStore {
   std::array<uint8_t, kWindowLength> BlockBuffer{};
-  int BlockIndex = 1;            ///< 1-based position of the next byte to take or put
-  size_t bytes_read = 0;         ///< bytes of the window actually read
-  int handle = 0;                ///< the open program file
-  int64_t block_position = 0;    ///< file position of the block's first byte
+  int BlockIndex = 1;          ///< 1-based position of the next byte to take or put
+  size_t bytes_read = 0;       ///< bytes of the window actually read
+  int handle = 0;              ///< the open program file
+  int64_t block_position = 0;  ///< file position of the block's first byte
 };
 
 void PutByte(BlockStore& store, uint8_t value);

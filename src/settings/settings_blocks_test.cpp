@@ -21,11 +21,11 @@ constexpr int kHostBlock = 4871;
 constexpr int kDriverBlock = 217;
 constexpr int kMarkerEnd = 300;  // where the marker ends in the window of most test files
 const int kHostPads[] = {21, 81, 707, 739, 771, 803, 835, 867, 875, 909};
-constexpr int kHostFlag1 = 32;     // HostFlags[k] at 31 + k
+constexpr int kHostFlag1 = 32;  // HostFlags[k] at 31 + k
 constexpr int kPathCountAt = 874;
 constexpr int kPathTableAt = 910;  // entry i at 910 + 33 (i - 1)
 constexpr int kTrailingFlagAt = 4870;
-constexpr int kDriverFlag1 = 12;   // DriverFlags[k] at 11 + k
+constexpr int kDriverFlag1 = 12;  // DriverFlags[k] at 11 + k
 constexpr int kDriverBytes2At = 29;
 constexpr int kRate1At = 35;
 constexpr int kRate2At = 41;
@@ -76,8 +76,12 @@ class SettingsBlocksTest : public TempDriveTest {
     WriteFile("QVRHST.EXE", ProgramFile(kHostWindow, kMarkerEnd, host_block));
     WriteFile("QVRFER.COM", ProgramFile(kDriverWindow, kMarkerEnd, driver_block));
   }
-  Bytes HostBlockInFile() { return Slice(ReadFile("QVRHST.EXE"), kHostWindow + kMarkerEnd, kHostBlock); }
-  Bytes DriverBlockInFile() { return Slice(ReadFile("QVRFER.COM"), kDriverWindow + kMarkerEnd, kDriverBlock); }
+  Bytes HostBlockInFile() {
+    return Slice(ReadFile("QVRHST.EXE"), kHostWindow + kMarkerEnd, kHostBlock);
+  }
+  Bytes DriverBlockInFile() {
+    return Slice(ReadFile("QVRFER.COM"), kDriverWindow + kMarkerEnd, kDriverBlock);
+  }
   void Read() { ReadSettingsBlocks(t.app, ""); }
   void Write() { WriteSettingsBlocks(t.app, ""); }
 };
@@ -91,9 +95,7 @@ TEST(FindMarkerTest, FirstMarkerInTheBytesGiven) {
       {"ab-->cd-->ef", 12, 5},  // two markers: the first wins
       {"abc-->", 6, 6},         // ending on the last byte given
       {"abc-->", 5, -1},        // its last byte not given
-      {"--->x", 5, 4},
-      {"- ->-->", 7, 7},
-      {"", 0, -1},
+      {"--->x", 5, 4},         {"- ->-->", 7, 7}, {"", 0, -1},
   };
   for (const auto& c : cases) {
     Bytes window(c.window.begin(), c.window.end());
@@ -129,11 +131,12 @@ TEST_F(SettingsBlocksTest, DefaultsAreWrittenAtTheirOffsets) {
     int offset;
     Bytes expected;
   } cases[] = {
-      {"HostBytes, pad", host, 0, {7, 7, 7, 7, 7, 7, 7, 8, 1, 1, 0, 7, 0, 7, 7, 7, 7, 7, 0, 0, 0, 0}},
+      {"HostBytes, pad", host, 0, {7, 7, 7, 7, 7, 7, 7, 8, 1, 1, 0,
+                                   7, 0, 7, 7, 7, 7, 7, 0, 0, 0, 0}},
       {"HostWords", host, 22, {2, 0, 0xDC, 0x05, 0, 0, 1, 0, 0, 0}},
-      {"HostFlags, [24] off without paths", host, 32,
-       {1, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1,
-        0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"HostFlags, [24] off without paths", host, 32, {1, 0, 0, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1,
+                                                       1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1,
+                                                       0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"HostChars, pad", host, 71, {0x43, 0x4E, 0x08, 0x7F, 0x7C, 0x7E, 0x60, 0x5E, 0x20, 0x20, 0}},
       {"DialingDirectoryFile", host, 82, StringField("SUPP\\QVRHST.FON", 66)},
       {"CollectFile", host, 148, StringField("COLLECT.TXT", 66)},
@@ -152,7 +155,10 @@ TEST_F(SettingsBlocksTest, DefaultsAreWrittenAtTheirOffsets) {
       {"EscapeString, pad", host, 836, StringField("+++", 32)},
       {"BaudRate .. pad", host, 868, {0x60, 0x09, 35, 0, 5, 0, 0, 0}},
       {"DefaultUploadPath .. HostTrailingFlag", host, 876, Bytes(kHostBlock - 876, 0)},
-      {"DriverBytes", driver, 0, {0x05, 0x08, 0x70, 0x10, 0x78, 0x1E, 0x1A, 0x1F, 0x1C, 0x1F, 0x1A, 0x1C}},
+      {"DriverBytes",
+       driver,
+       0,
+       {0x05, 0x08, 0x70, 0x10, 0x78, 0x1E, 0x1A, 0x1F, 0x1C, 0x1F, 0x1A, 0x1C}},
       {"DriverFlags", driver, 12, {0, 0, 1, 0, 0, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1}},
       {"DriverBytes2", driver, 29, {0x20, 0x07, 0x53, 0x00, 0x01, 0x52}},
       {"DriverRate1, DriverRate2", driver, 35, {0x8C, 0, 0, 0, 0, 0x16, 0, 0, 0, 0, 0, 0}},
@@ -160,7 +166,8 @@ TEST_F(SettingsBlocksTest, DefaultsAreWrittenAtTheirOffsets) {
       {"DriverTextFile", driver, 81, StringField("XFER.TXT", 34)},
       {"DriverHomeDir .. DriverDownloadPath", driver, 115, Bytes(3 * 34, 0)},
   };
-  for (const auto& c : cases) EXPECT_EQ(Slice(c.block, c.offset, c.expected.size()), c.expected) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(Slice(c.block, c.offset, c.expected.size()), c.expected) << c.what;
 
   // Nothing outside the blocks moves, and the sizes stay.
   auto outside = [](Bytes file, int block_at, int length) {
@@ -215,7 +222,8 @@ TEST_F(SettingsBlocksTest, ReadThenWriteKeepsBytesAndAppliesTheRules) {
 
     auto host_flag = [&](int k) -> uint8_t { return host_in[kHostFlag1 + k - 1] == 1; };
     Bytes driver_out = driver_in;
-    for (int k = 1; k <= 17; ++k) driver_out[kDriverFlag1 + k - 1] = driver_in[kDriverFlag1 + k - 1] == 1;
+    for (int k = 1; k <= 17; ++k)
+      driver_out[kDriverFlag1 + k - 1] = driver_in[kDriverFlag1 + k - 1] == 1;
     driver_out[kDriverFlag1 + 2] = host_flag(17);
     driver_out[kDriverFlag1 + 3] = !host_flag(20);
     driver_out[kDriverFlag1 + 4] = host_flag(37);
@@ -228,7 +236,8 @@ TEST_F(SettingsBlocksTest, ReadThenWriteKeepsBytesAndAppliesTheRules) {
                 driver_out.begin() + kRate1At);
     std::copy_n(StringField("C:\\COMM\\", 34).begin(), 34, driver_out.begin() + kHomeDirAt);
     int download_length = std::min<int>(host_in[214], 65);
-    std::string download(host_in.begin() + 215, host_in.begin() + 215 + std::min(download_length, 33));
+    std::string download(host_in.begin() + 215,
+                         host_in.begin() + 215 + std::min(download_length, 33));
     std::copy_n(StringField(download, 34).begin(), 34, driver_out.begin() + kDownloadPathAt);
     EXPECT_EQ(DriverBlockInFile(), driver_out);
   }
@@ -249,7 +258,11 @@ TEST_F(SettingsBlocksTest, RatesReadByTheirCodesAndWrittenFromBaudRate) {
       {115, {0x20, 0, 0, 0, 0, 0x20}, 0, {0x87, 0, 0, 0, 0, 0x66}, {0, 0, 0, 0, 0, 0}},
       // Rates outside the table are written as their exact Real48 values.
       {14400, {0x8C, 0, 0, 0, 0, 0x16}, 2400, {0x8E, 0, 0, 0, 0, 0x61}, {0x8C, 0, 0, 0, 0, 0x16}},
-      {65535, {0x8F, 9, 9, 9, 9, 0x16}, 19200, {0x90, 0, 0, 0, 0xFF, 0x7F}, {0x8F, 0, 0, 0, 0, 0x16}},
+      {65535,
+       {0x8F, 9, 9, 9, 9, 0x16},
+       19200,
+       {0x90, 0, 0, 0, 0xFF, 0x7F},
+       {0x8F, 0, 0, 0, 0, 0x16}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.baud);
@@ -302,20 +315,25 @@ TEST_F(SettingsBlocksTest, HomeAndDownloadPathsAreZeroFilledAndCutToTheField) {
 // Where the marker may lie: the files of each case are read and written; a working case
 // must take the block after the first marker and leave every other byte in place.
 TEST_F(SettingsBlocksTest, MarkerPlacesThatWork) {
-  const Bytes block_a = Concat({Bytes(47, 0), StringField("FIRST", 34), Bytes(kDriverBlock - 81, 0)});
-  const Bytes block_b = Concat({Bytes(47, 0), StringField("SECOND", 34), Bytes(kDriverBlock - 81, 0)});
+  const Bytes block_a =
+      Concat({Bytes(47, 0), StringField("FIRST", 34), Bytes(kDriverBlock - 81, 0)});
+  const Bytes block_b =
+      Concat({Bytes(47, 0), StringField("SECOND", 34), Bytes(kDriverBlock - 81, 0)});
   struct Case {
     const char* what;
     Bytes driver_file;
     int block_at;
   } cases[] = {
-      {"two markers", Concat({ProgramFile(kDriverWindow, 100, block_a, 0), {'-', '-', '>'}, block_b}),
+      {"two markers",
+       Concat({ProgramFile(kDriverWindow, 100, block_a, 0), {'-', '-', '>'}, block_b}),
        kDriverWindow + 100},
       {"block ends on the last byte of the file", ProgramFile(kDriverWindow, 5000, block_a, 0),
        kDriverWindow + 5000},
       {"block ends on the last byte of the window",
-       ProgramFile(kDriverWindow, 8192 - kDriverBlock, block_a, 4000), kDriverWindow + 8192 - kDriverBlock},
-      {"marker at the very start of the window", ProgramFile(kDriverWindow, 3, block_a), kDriverWindow + 3},
+       ProgramFile(kDriverWindow, 8192 - kDriverBlock, block_a, 4000),
+       kDriverWindow + 8192 - kDriverBlock},
+      {"marker at the very start of the window", ProgramFile(kDriverWindow, 3, block_a),
+       kDriverWindow + 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -353,19 +371,19 @@ TEST_F(SettingsBlocksTest, FailuresEndWithTheirCodeAndMessage) {
   } cases[] = {
       {"host missing", std::nullopt, good_driver, false, false, 1, kCannotLocate},
       {"host read-only", good_host, good_driver, true, false, 1, kCannotLocate},
-      {"host shorter than the window start", Bytes(kHostWindow - 1, 0x2D), good_driver, false, false, 2,
-       kReinstall},
+      {"host shorter than the window start", Bytes(kHostWindow - 1, 0x2D), good_driver, false,
+       false, 2, kReinstall},
       {"host without marker", no_marker, good_driver, false, false, 2, kReinstall},
       {"host marker across the window start", straddling, good_driver, false, false, 2, kReinstall},
-      {"host marker on the last byte read", ProgramFile(kHostWindow, 8192, {}, 100), good_driver, false, false,
-       2, kReinstall},
-      {"host block one byte short", ProgramFile(kHostWindow, 100, Bytes(kHostBlock - 1, 0), 0), good_driver,
+      {"host marker on the last byte read", ProgramFile(kHostWindow, 8192, {}, 100), good_driver,
        false, false, 2, kReinstall},
+      {"host block one byte short", ProgramFile(kHostWindow, 100, Bytes(kHostBlock - 1, 0), 0),
+       good_driver, false, false, 2, kReinstall},
       {"driver missing", good_host, std::nullopt, false, false, 4, ""},
       {"driver read-only", good_host, good_driver, false, true, 4, ""},
       {"driver shorter than the window start", good_host, Bytes(500, 0), false, false, 5, ""},
-      {"driver block one byte short", good_host, ProgramFile(kDriverWindow, 100, Bytes(kDriverBlock - 1, 0), 0),
-       false, false, 5, ""},
+      {"driver block one byte short", good_host,
+       ProgramFile(kDriverWindow, 100, Bytes(kDriverBlock - 1, 0), 0), false, false, 5, ""},
   };
   for (bool writing : {false, true}) {
     for (const auto& c : cases) {
@@ -414,7 +432,8 @@ TEST_F(SettingsBlocksTest, FilesKeepTheirSizeAndStamps) {
   t.app.settings.HostSettings.BusyString.SetPadded("BUSY!");
   Write();
 
-  struct stat host_stat {}, driver_stat{};
+  struct stat host_stat {
+  }, driver_stat{};
   ASSERT_EQ(stat(HostPath("QVRHST.EXE").c_str(), &host_stat), 0);
   ASSERT_EQ(stat(HostPath("QVRFER.COM").c_str(), &driver_stat), 0);
   EXPECT_EQ(host_stat.st_mtime, host_time);
@@ -427,7 +446,8 @@ TEST_F(SettingsBlocksTest, FilesKeepTheirSizeAndStamps) {
 TEST_F(SettingsBlocksTest, DirectoryArgumentNamesTheFiles) {
   std::filesystem::create_directory(HostPath("OLD"));
   WriteFile("OLD/QVRHST.EXE", ProgramFile(kHostWindow, kMarkerEnd, Pseudorandom(kHostBlock, 13)));
-  WriteFile("OLD/QVRFER.COM", ProgramFile(kDriverWindow, kMarkerEnd, Pseudorandom(kDriverBlock, 14)));
+  WriteFile("OLD/QVRFER.COM",
+            ProgramFile(kDriverWindow, kMarkerEnd, Pseudorandom(kDriverBlock, 14)));
   t.app.settings.HostSettings.BaudRate = 1;
   ReadSettingsBlocks(t.app, "C:\\OLD\\");
   Bytes host = ReadFile("OLD/QVRHST.EXE");

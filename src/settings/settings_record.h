@@ -80,12 +80,15 @@ struct HostSettings {
 /// HostFlags[24] enables the path table in the main program.
 inline constexpr int kPathTableEnabledFlag = 24;
 inline bool& PathTableEnabled(HostSettings& host) { return host.HostFlags[kPathTableEnabledFlag]; }
-inline bool PathTableEnabled(const HostSettings& host) { return host.HostFlags[kPathTableEnabledFlag]; }
+inline bool PathTableEnabled(const HostSettings& host) {
+  return host.HostFlags[kPathTableEnabledFlag];
+}
 
 /// The settings that the transfer driver QVRFER.COM carries in its own file. Rates are held
 /// as whole numbers per second, 0 for none.
 struct DriverSettings {
-  Array1<uint8_t, 12> DriverBytes{{0x05, 0x08, 0x70, 0x10, 0x78, 0x1E, 0x1A, 0x1F, 0x1C, 0x1F, 0x1A, 0x1C}};
+  Array1<uint8_t, 12> DriverBytes{
+      {0x05, 0x08, 0x70, 0x10, 0x78, 0x1E, 0x1A, 0x1F, 0x1C, 0x1F, 0x1A, 0x1C}};
   Array1<bool, 17> DriverFlags = TrueAt<17>({{3, 3}, {6, 10}, {13, 17}});
   Array1<uint8_t, 6> DriverBytes2{{0x20, 0x07, 0x53, 0x01, 0x01, 0x52}};
   uint32_t DriverRate1 = 0;

@@ -38,7 +38,8 @@ std::vector<uint8_t> MakeStandInProgram(StandInKind kind) {
   } else {
     PutDriverBlock(store, defaults.DriverSettings);
   }
-  bytes.insert(bytes.end(), store.BlockBuffer.begin(), store.BlockBuffer.begin() + file.block_length);
+  bytes.insert(bytes.end(), store.BlockBuffer.begin(),
+               store.BlockBuffer.begin() + file.block_length);
   Append(bytes, "<--SETTINGS\r\n");
   return bytes;
 }

@@ -32,7 +32,8 @@ class TempDriveTest : public ::testing::Test {
   std::string HostPath(const std::string& name) const { return dir + "/" + name; }
   void WriteFile(const std::string& name, const Bytes& bytes) const {
     std::ofstream out(HostPath(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   Bytes ReadFile(const std::string& name) const {
     std::ifstream in(HostPath(name), std::ios::binary);

@@ -6,7 +6,7 @@ namespace qvr {
 
 const std::vector<ToolCommand>& ToolCommands() {
   static const std::vector<ToolCommand> commands = {
-      {"settings", "qvrtool settings FILE   the settings block of QVRHST.EXE or QVRFER.COM", RunSettingsCommand},
+      {"settings", "qvrtool settings FILE   a settings block, field by field", RunSettingsCommand},
   };
   return commands;
 }

@@ -95,7 +95,8 @@ struct FieldPrinter {
   template <int N>
   void String(const char* name, const PString<N>& field) {
     out << name << ": \"" << Readable(field.Text()) << "\"";
-    if (field.bytes[0] > N) out << " (length byte " << int{field.bytes[0]} << " exceeds " << N << ")";
+    if (field.bytes[0] > N)
+      out << " (length byte " << int{field.bytes[0]} << " exceeds " << N << ")";
     out << "\n";
     offset += N + 1;
   }
@@ -118,7 +119,8 @@ struct FieldPrinter {
   void Rate(const char* name, uint32_t rate) {
     uint8_t first = block[offset], last = block[offset + 5];
     out << name << ": " << rate;
-    if (rate == 0 && first != 0) out << " (code " << Hex(first) << " " << Hex(last) << " matches no rate)";
+    if (rate == 0 && first != 0)
+      out << " (code " << Hex(first) << " " << Hex(last) << " matches no rate)";
     out << "\n";
     offset += 6;
   }
@@ -127,7 +129,8 @@ struct FieldPrinter {
     out << name << ": " << used << " of " << kMaxPaths << " entries in use";
     if (count > kMaxPaths) out << " (PathCount " << int{count} << " is above " << kMaxPaths << ")";
     out << "\n";
-    for (int i = 1; i <= used; ++i) String((std::string(name) + "[" + std::to_string(i) + "]").c_str(), table[i]);
+    for (int i = 1; i <= used; ++i)
+      String((std::string(name) + "[" + std::to_string(i) + "]").c_str(), table[i]);
     offset += (kMaxPaths - used) * 33;
   }
 };
@@ -140,14 +143,15 @@ struct BlockSearch {
 
 BlockSearch SearchBlock(const Bytes& file, const SettingsFileLayout& layout) {
   size_t start = static_cast<size_t>(layout.window_start);
-  std::string window_words = "the " + std::to_string(kWindowLength) + "-byte window at offset " +
-                             std::to_string(start);
+  std::string window_words =
+      "the " + std::to_string(kWindowLength) + "-byte window at offset " + std::to_string(start);
   if (file.size() <= start) return {std::nullopt, "the file ends before " + window_words};
   size_t count = std::min<size_t>(kWindowLength, file.size() - start);
   int marker_end = FindMarker(file.data() + start, count);
   if (marker_end < 0) return {std::nullopt, "no \"-->\" in " + window_words};
   if (static_cast<size_t>(marker_end + layout.block_length) > count) {
-    return {std::nullopt, "the block after \"-->\" at offset " + std::to_string(start + marker_end - 3) +
+    return {std::nullopt, "the block after \"-->\" at offset " +
+                              std::to_string(start + marker_end - 3) +
                               " would run past the bytes of " + window_words};
   }
   return {start + marker_end, ""};
@@ -155,7 +159,8 @@ BlockSearch SearchBlock(const Bytes& file, const SettingsFileLayout& layout) {
 
 std::string UpperBaseName(const std::string& path) {
   std::string name = path.substr(path.find_last_of("/\\") + 1);
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
   return name;
 }
 
@@ -167,7 +172,8 @@ std::vector<const SettingsFileLayout*> CandidateLayouts(const std::string& path)
   return {&kHostFile, &kDriverFile};
 }
 
-void PrintBlock(const Bytes& file, size_t block_at, const SettingsFileLayout& layout, std::ostream& out) {
+void PrintBlock(const Bytes& file, size_t block_at, const SettingsFileLayout& layout,
+                std::ostream& out) {
   BlockStore store;
   std::copy_n(file.begin() + block_at, layout.block_length, store.BlockBuffer.begin());
   FieldPrinter printer{file.data() + block_at, out};
@@ -175,8 +181,8 @@ void PrintBlock(const Bytes& file, size_t block_at, const SettingsFileLayout& la
     HostSettings host;
     GetHostBlock(store, host);
     HostBlockFields(printer, host);
-    out << "PathTableEnabled (HostFlags[" << kPathTableEnabledFlag << "]): "
-        << (PathTableEnabled(host) ? "true" : "false") << "\n";
+    out << "PathTableEnabled (HostFlags[" << kPathTableEnabledFlag
+        << "]): " << (PathTableEnabled(host) ? "true" : "false") << "\n";
   } else {
     DriverSettings driver;
     GetDriverBlock(store, driver);
