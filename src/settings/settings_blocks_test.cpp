@@ -122,6 +122,7 @@ TEST_F(SettingsBlocksTest, DefaultsAreWrittenAtTheirOffsets) {
   WriteFile("QVRHST.EXE", host_file);
   WriteFile("QVRFER.COM", driver_file);
   Write();
+  EXPECT_FALSE(PathTableEnabled(t.app.settings.HostSettings));  // no paths: off in the record too
 
   Bytes host = HostBlockInFile();
   Bytes driver = DriverBlockInFile();
