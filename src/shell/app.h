@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/host.h"
+#include "settings/settings_record.h"
 #include "shell/screen.h"
 
 namespace qvr {
@@ -26,6 +27,7 @@ struct App {
   /// The install directory: empty until the install flow sets it; then upper-case, with a
   /// drive letter and colon in front and a backslash at the end ("C:\QVR\").
   std::string InstallDir;
+  SettingsRecord settings;
 };
 
 }  // namespace qvr

@@ -3,6 +3,7 @@
 #include "tool/tool_pack.h"
 #include "tool/tool_phonebook.h"
 #include "tool/tool_protocols.h"
+#include "tool/tool_settings.h"
 
 namespace qvr {
 
@@ -10,6 +11,7 @@ const std::vector<ToolCommand>& ToolCommands() {
   static const std::vector<ToolCommand> commands = {
       {"pack", "qvrtool pack OUT FILE... [--into DIR]", PackCommand},
       {"list", "qvrtool list MASTER", ListCommand},
+      {"settings", "qvrtool settings FILE", RunSettingsCommand},
       {"protocols", "qvrtool protocols FILE | --write-default FILE", RunProtocolsCommand},
       {"phonebook", "qvrtool phonebook FILE    (old SUPP\\QVR.P or new SUPP\\QVRHST.FON)",
        RunPhonebookCommand},
