@@ -1,6 +1,5 @@
 #include "tool/tool_protocols.h"
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -8,21 +7,11 @@
 #include <sstream>
 
 #include "common/cp437.h"
+#include "common/real48.h"
 #include "protocols/protocol_list.h"
 
 namespace qvr {
 namespace {
-
-// The value of a Real48: exponent byte with bias 129 (0 means 0), 39-bit fraction in bytes
-// 1-5 least significant first, sign in the top bit of byte 5.
-double Real48Value(const std::array<uint8_t, 6>& bytes) {
-  if (bytes[0] == 0) return 0;
-  uint64_t fraction = 0;
-  for (int i = 1; i <= 5; ++i) fraction |= static_cast<uint64_t>(bytes[i]) << (8 * (i - 1));
-  fraction &= (uint64_t{1} << 39) - 1;
-  double value = std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -39), bytes[0] - 129);
-  return bytes[5] & 0x80 ? -value : value;
-}
 
 template <int N>
 std::string Shown(const PString<N>& field) {
@@ -31,7 +20,7 @@ std::string Shown(const PString<N>& field) {
 
 void PrintEntry(int row, const ProtocolEntry& entry) {
   std::ostringstream factor;
-  factor << Real48Value(entry.Factor);
+  factor << DecodeReal48(Real48{entry.Factor});
   std::string flags;
   for (uint8_t flag : entry.Flags) flags += (flags.empty() ? "" : " ") + std::to_string(flag);
   std::string name = Shown(entry.Name);
