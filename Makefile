@@ -23,7 +23,7 @@ test: build
 # A ready package in demo/ and the installer started on it in this terminal.
 demo: build
 	@if $(BUILD)/qvrtool demo demo >/dev/null 2>&1; then \
-	  cd demo && ../$(BUILD)/qvrinst; \
+	  cd demo && ./QVRINST.EXE; \
 	else \
 	  $(BUILD)/qvrinst; \
 	fi

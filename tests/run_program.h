@@ -11,7 +11,8 @@ struct ProgramResult {
   std::string err;  ///< standard error
 };
 
-/// Runs `argv` (argv[0] a program name of the build directory, such as "qvrinst") in the
+/// Runs `argv` (argv[0] a program of the build directory, such as "qvrinst", or an absolute
+/// path) in the
 /// directory `cwd`, with standard input from /dev/null, and waits for it.
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd,
                          const std::vector<std::string>& env = {});

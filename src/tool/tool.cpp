@@ -1,5 +1,6 @@
 #include "tool/tool.h"
 
+#include "tool/tool_demo.h"
 #include "tool/tool_pack.h"
 #include "tool/tool_phonebook.h"
 #include "tool/tool_protocols.h"
@@ -15,6 +16,7 @@ const std::vector<ToolCommand>& ToolCommands() {
       {"protocols", "qvrtool protocols FILE | --write-default FILE", RunProtocolsCommand},
       {"phonebook", "qvrtool phonebook FILE    (old SUPP\\QVR.P or new SUPP\\QVRHST.FON)",
        RunPhonebookCommand},
+      {"demo", "qvrtool demo DIR", DemoCommand},
   };
   return commands;
 }
