@@ -67,6 +67,59 @@ bool ApplyValueOption(const std::string& name, const std::string& value, OptionS
   return true;
 }
 
+// Flags take no value; returns false when the name is not a flag.
+bool ApplyFlag(const std::string& name, Options& options) {
+  if (name == "--mono") options.mono = true;
+  else if (name == "--headless") options.headless = true;
+  else if (name == "--help") options.help = true;
+  else if (name == "--version") options.version = true;
+  else return false;
+  return true;
+}
+
+bool IsValueOption(const std::string& name) {
+  static const char* const kValueOptions[] = {"--drive",      "--lastdrive", "--keys",
+                                              "--screen",     "--screen-raw", "--printer",
+                                              "--run-with"};
+  for (const char* option : kValueOptions)
+    if (name == option) return true;
+  return false;
+}
+
+// Takes the option at argv[i] (and its value, moving i on); false with `error` set on a fault.
+bool ParseOption(int argc, char** argv, int& i, OptionSet set, Options& options,
+                 std::string& error) {
+  std::string arg = argv[i], name = arg, value;
+  bool inline_value = false;
+  if (auto eq = arg.find('='); eq != std::string::npos) {
+    name = arg.substr(0, eq);
+    value = arg.substr(eq + 1);
+    inline_value = true;
+  }
+  if (!inline_value && ApplyFlag(name, options)) return true;
+  if (inline_value && ApplyFlag(name, options)) {
+    error = name + " takes no value";
+    return false;
+  }
+  if (!IsValueOption(name)) {
+    error = "unknown option " + name;
+    return false;
+  }
+  if (!inline_value) {
+    if (i + 1 >= argc) {
+      error = "option " + name + " needs a value";
+      return false;
+    }
+    value = argv[++i];
+  }
+  bool ok = true;
+  if (!ApplyValueOption(name, value, set, options, error, ok)) {
+    error = "unknown option " + name;
+    return false;
+  }
+  return ok;
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, OptionSet set, Options& options, std::string& error) {
@@ -81,47 +134,9 @@ bool ParseOptions(int argc, char** argv, OptionSet set, Options& options, std::s
     std::string arg = argv[i];
     if (arg.rfind("--", 0) != 0 || arg == "--") {
       options.arguments.push_back(arg);
-      continue;
-    }
-    std::string name = arg, value;
-    bool inline_value = false;
-    if (auto eq = arg.find('='); eq != std::string::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-      inline_value = true;
-    }
-    if (name == "--mono" || name == "--headless" || name == "--help" || name == "--version") {
-      if (inline_value) {
-        error = name + " takes no value";
-        return false;
-      }
-      if (name == "--mono") options.mono = true;
-      if (name == "--headless") options.headless = true;
-      if (name == "--help") options.help = true;
-      if (name == "--version") options.version = true;
-      continue;
-    }
-    static const char* const kValueOptions[] = {"--drive", "--lastdrive", "--keys", "--screen",
-                                                 "--screen-raw", "--printer", "--run-with"};
-    bool known = false;
-    for (const char* option : kValueOptions) known = known || name == option;
-    if (!known) {
-      error = "unknown option " + name;
+    } else if (!ParseOption(argc, argv, i, set, options, error)) {
       return false;
     }
-    if (!inline_value) {
-      if (i + 1 >= argc) {
-        error = "option " + name + " needs a value";
-        return false;
-      }
-      value = argv[++i];
-    }
-    bool ok = true;
-    if (!ApplyValueOption(name, value, set, options, error, ok)) {
-      error = "unknown option " + name;
-      return false;
-    }
-    if (!ok) return false;
   }
   return true;
 }
