@@ -1,5 +1,6 @@
 #include "common/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -12,7 +13,12 @@ void Clock::Pause(int delay_ms) {
     virtual_ms_ += delay_ms;
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+  // In slices, so that the front end can notice Ctrl-C or a resize during a long pause.
+  constexpr int kSliceMs = 50;
+  for (int left_ms = delay_ms; left_ms > 0; left_ms -= kSliceMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left_ms, kSliceMs)));
+    page_.Show();
+  }
 }
 
 }  // namespace qvr
