@@ -5,9 +5,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace qvr {
 
@@ -39,32 +36,6 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
   result.out = ReadFile(out_path);
   result.err = ReadFile(err_path);
   return result;
-}
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qvrtest.XXXXXX").string();
-  path = mkdtemp(pattern.data()) ? pattern : "";
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  // Read-only files and directories made by a test must not stop the clean-up.
-  for (auto& entry : std::filesystem::recursive_directory_iterator(path, ignored))
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path, ignored);
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 }  // namespace qvr

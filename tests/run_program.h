@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "common/test_files.h"
+
 namespace qvr {
 
 struct ProgramResult {
@@ -16,18 +18,5 @@ struct ProgramResult {
 /// directory `cwd`, with standard input from /dev/null, and waits for it.
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd,
                          const std::vector<std::string>& env = {});
-
-/// A temporary directory, removed with everything in it when the object goes.
-struct TempDir {
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string path;
-  std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
-
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
 
 }  // namespace qvr

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "common/dos_time.h"
+#include "common/test_files.h"
 
 namespace qvr {
 namespace {
@@ -40,34 +40,17 @@ void SetHostMtime(const std::string& path, std::time_t mtime) {
 class DosTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dos_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    base_ = fs::canonical(pattern).string();
-    root_ = base_ + "/c";
     fs::create_directories(root_);
     fs::create_directories(base_ + "/outside");
-  }
-  void TearDown() override {
-    // Read-only entries would keep a non-root user from cleaning up.
-    for (auto& entry : fs::recursive_directory_iterator(base_)) {
-      if (!entry.is_symlink()) chmod(entry.path().c_str(), 0755);
-    }
-    fs::remove_all(base_);
   }
 
   std::string Host(const std::string& relative) const { return root_ + "/" + relative; }
   void Put(const std::string& relative, const std::string& bytes, mode_t mode = 0644) {
     fs::create_directories(fs::path(Host(relative)).parent_path());
-    std::ofstream(Host(relative), std::ios::binary) << bytes;
+    WriteFile(Host(relative), bytes);
     chmod(Host(relative).c_str(), mode);
   }
   void MakeHostDir(const std::string& relative) { fs::create_directories(Host(relative)); }
-  static std::string Slurp(const std::string& host_path) {
-    std::ifstream in(host_path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
   void MapC(const std::string& run_with = "") {
     ASSERT_EQ(dos_.Configure({{{'C', root_}}, 0, run_with}), "");
   }
@@ -97,7 +80,8 @@ class DosTest : public ::testing::Test {
     return names;
   }
 
-  std::string base_, root_;
+  TempDir temp_;
+  std::string base_ = fs::canonical(temp_.path).string(), root_ = base_ + "/c";
   Dos dos_;
 };
 
@@ -227,7 +211,7 @@ TEST_F(DosTest, SymbolicLinksOffTheDriveAreAbsent) {
   int handle = 0;
   EXPECT_EQ(dos_.Create("C:\\FLINK.TXT", handle), kAccessDenied);
   EXPECT_EQ(dos_.Rename("C:\\IN.TXT", "C:\\FLINK.TXT"), kAccessDenied);
-  EXPECT_EQ(Slurp(base_ + "/outside/secret.txt"), "secret");
+  EXPECT_EQ(ReadFile(base_ + "/outside/secret.txt"), "secret");
   EXPECT_TRUE(fs::is_symlink(Host("FLINK.TXT")));
 }
 
@@ -317,7 +301,7 @@ TEST_F(DosTest, ReadOnlyFilesRefuseWritingEvenForRoot) {
   EXPECT_EQ(dos_.Open("C:\\RO.TXT", OpenMode::kWrite, handle), kAccessDenied);
   EXPECT_EQ(dos_.Create("C:\\RO.TXT", handle), kAccessDenied);
   EXPECT_EQ(dos_.Delete("C:\\RO.TXT"), kAccessDenied);
-  EXPECT_EQ(Slurp(Host("RO.TXT")), "keep");
+  EXPECT_EQ(ReadFile(Host("RO.TXT")), "keep");
   ASSERT_EQ(dos_.Open("C:\\RO.TXT", OpenMode::kRead, handle), 0);
   size_t written = 0;
   EXPECT_EQ(dos_.Write(handle, "x", 1, written), kAccessDenied);
@@ -463,10 +447,10 @@ TEST_F(DosTest, ReadWriteSeekAndSize) {
   ASSERT_EQ(dos_.FileSize(handle, size), 0);
   EXPECT_EQ(size, 5);
   ASSERT_EQ(dos_.Close(handle), 0);
-  EXPECT_EQ(Slurp(Host("FILE.DAT")), "hello");
+  EXPECT_EQ(ReadFile(Host("FILE.DAT")), "hello");
   ASSERT_EQ(dos_.Create("C:\\FILE.DAT", handle), 0);  // truncates
   ASSERT_EQ(dos_.Close(handle), 0);
-  EXPECT_EQ(Slurp(Host("FILE.DAT")), "");
+  EXPECT_EQ(ReadFile(Host("FILE.DAT")), "");
 }
 
 TEST_F(DosTest, HandlesRunOutAndBadHandlesAreRefused) {
@@ -552,7 +536,7 @@ TEST_F(DosTest, RenameMovesWithinADrive) {
   EXPECT_EQ(dos_.Rename("C:\\OLD.TXT", "C:\\NONE\\X.TXT"), kPathNotFound);
   EXPECT_EQ(dos_.Rename("C:\\OLD.TXT", "D:\\X.TXT"), 17);
   ASSERT_EQ(dos_.Rename("c:\\old.txt", "c:\\sub\\new.txt"), 0);
-  EXPECT_EQ(Slurp(Host("SUB/NEW.TXT")), "old");
+  EXPECT_EQ(ReadFile(Host("SUB/NEW.TXT")), "old");
   EXPECT_FALSE(fs::exists(Host("OLD.TXT")));
 }
 
@@ -628,7 +612,7 @@ TEST_F(DosTest, ExecRunsTheProgramWithoutAShell) {
     if (c.error != 0) continue;
     EXPECT_EQ(exit_code, 7);
     EXPECT_EQ(hooks.calls, "SR");
-    EXPECT_EQ(Slurp(Host("WORK/ARGS.TXT")),
+    EXPECT_EQ(ReadFile(Host("WORK/ARGS.TXT")),
               Host("run.sh") + "\n/p\n$(touch\nPWNED);x\n" + Host("WORK") + "\n");
     EXPECT_FALSE(fs::exists(Host("WORK/PWNED")));
   }

@@ -1,27 +1,18 @@
 #include "common/printer.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "common/run_error.h"
+#include "common/test_files.h"
 
 namespace qvr {
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 TEST(PrinterTest, FileTargetIsAppendedWithCrLfLines) {
-  char dir[] = "/tmp/qvrprn.XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  std::string path = std::string(dir) + "/out.prn";
+  TempDir dir;
+  std::string path = dir / "out.prn";
   {
     std::ofstream(path) << "old\r\n";
     Printer printer(path);
@@ -29,21 +20,16 @@ TEST(PrinterTest, FileTargetIsAppendedWithCrLfLines) {
     printer.WriteLine("\x0C");
     printer.Close();
   }
-  EXPECT_EQ(Slurp(path), "old\r\none\r\n\x0C\r\n");
-  unlink(path.c_str());
-  rmdir(dir);
+  EXPECT_EQ(ReadFile(path), "old\r\none\r\n\x0C\r\n");
 }
 
 TEST(PrinterTest, CommandTargetGetsTheLinesOnItsInput) {
-  char dir[] = "/tmp/qvrprn.XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  std::string path = std::string(dir) + "/piped";
+  TempDir dir;
+  std::string path = dir / "piped";
   Printer printer("|cat > " + path);
   printer.WriteLine("hello");
   printer.Close();
-  EXPECT_EQ(Slurp(path), "hello\r\n");
-  unlink(path.c_str());
-  rmdir(dir);
+  EXPECT_EQ(ReadFile(path), "hello\r\n");
 }
 
 TEST(PrinterTest, UnwritableTargetIsARunTimeError) {

@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
+
+#include "common/test_files.h"
 
 namespace qvr {
 namespace {
@@ -48,30 +47,15 @@ std::string OldRecord(const OldFields& r) {
   return record;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // Runs the converter in a fresh temporary directory that is the current directory.
 class ConvertTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qvr_conv_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     old_cwd_ = fs::current_path();
     fs::current_path(dir_);
     fs::create_directory("SUPP");
   }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::current_path(old_cwd_); }
   int Run() {
     out_.str("");
     err_.str("");
@@ -79,7 +63,8 @@ class ConvertTest : public ::testing::Test {
   }
   std::string NewFile() const { return ReadFile(dir_ / "SUPP" / "QVRHST.FON"); }
 
-  fs::path dir_, old_cwd_;
+  TempDir temp_;
+  fs::path dir_ = temp_.path, old_cwd_;
   std::ostringstream out_, err_;
 };
 

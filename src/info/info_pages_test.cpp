@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "common/test_files.h"
 #include "info/info_text.h"
 #include "shell/test_app.h"
 
@@ -200,13 +200,8 @@ TEST(InformationPagesTest, OrderFormPrompt) {
 
 class PrinterFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qvr_info_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string dir_;
+  TempDir temp_;
+  std::string dir_ = temp_.path;
 };
 
 TEST_F(PrinterFileTest, EscAtThePrinterPromptPrintsNothing) {

@@ -3,30 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "common/test_files.h"
 
 namespace qvr {
 namespace {
 
 class OrderFormTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qvr_form_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/form.prn";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string ReadFile() const {
-    std::ifstream in(path_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string ReadFile() const { return qvr::ReadFile(path_); }
   // The printed lines, each of which must end in CR LF.
   std::vector<std::string> PrintedLines() const {
     std::string bytes = ReadFile();
@@ -40,7 +27,8 @@ class OrderFormTest : public ::testing::Test {
     return lines;
   }
 
-  std::string dir_, path_;
+  TempDir dir_;
+  std::string path_ = dir_ / "form.prn";
 };
 
 TEST_F(OrderFormTest, PrintLineWritesCrLfAndTheExtraBlank) {

@@ -5,14 +5,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <vector>
 
 #include "common/dos_time.h"
+#include "common/test_files.h"
 #include "shell/test_app.h"
 
 namespace qvr {
@@ -61,9 +60,6 @@ std::string PackMembers(const std::vector<Member>& members, int count) {
 class MasterFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qvr_master_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     t_.host.dos.Configure({{{'C', root_}}, 0, ""});
     fs::create_directories(root_ + "/QVR/SUPP");
     t_.app.InstallDir = "C:\\QVR\\";
@@ -72,18 +68,13 @@ class MasterFileTest : public ::testing::Test {
     PushScreen(t_.app.screen, t_.app.shell.WorkScreen);
     WriteHostFile("QVRINST.EXE", kInstallerBytes, kInstallerStamp);
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   void WriteHostFile(const std::string& name, const std::string& bytes, uint32_t stamp = 0) {
-    std::ofstream(root_ + "/" + name, std::ios::binary) << bytes;
+    WriteFile(root_ + "/" + name, bytes);
     if (stamp == 0) return;
     timespec times[2] = {{HostTimeFromDos(stamp), 0}, {HostTimeFromDos(stamp), 0}};
     utimensat(AT_FDCWD, (root_ + "/" + name).c_str(), times, 0);
   }
-  std::string ReadHostFile(const std::string& name) const {
-    std::ifstream in(root_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string ReadHostFile(const std::string& name) const { return ReadFile(root_ + "/" + name); }
   uint32_t HostStamp(const std::string& name) const {
     struct stat st {};
     stat((root_ + "/" + name).c_str(), &st);
@@ -117,8 +108,9 @@ class MasterFileTest : public ::testing::Test {
   std::string ErrorLine() const { return t_.Text(2, 7, 78); }
   static std::string Padded(const std::string& text) { return text + std::string(78 - text.size(), ' '); }
 
+  TempDir temp_;
+  std::string root_ = temp_.path;
   TestApp t_;
-  std::string root_;
 };
 
 TEST(MemberEntryTest, RecordLayoutAndOverlongNameLength) {

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/run_error.h"
+#include "common/test_files.h"
 #include "shell/test_app.h"
 
 namespace qvr {
@@ -48,20 +46,13 @@ std::vector<uint8_t> Real48Bytes(double value) {
 class ProtocolListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qvr_protocols_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     fs::create_directories(dir_ / "QVR" / "SUPP");
     t_.host.dos.Configure({{{'C', dir_.string()}}, 0, ""});
     t_.app.InstallDir = "C:\\QVR\\";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path ListPath() const { return dir_ / "QVR" / "SUPP" / "QVRPROTS.LST"; }
-  void ReadList() {
-    std::ifstream in(ListPath(), std::ios::binary);
-    bytes_.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  void ReadList() { bytes_ = ReadFile(ListPath()); }
   const uint8_t* RowBytes(int row) const {
     return reinterpret_cast<const uint8_t*>(bytes_.data()) + (row - 1) * 163;
   }
@@ -78,13 +69,14 @@ class ProtocolListTest : public ::testing::Test {
     return flags;
   }
 
-  fs::path dir_;
+  TempDir temp_;
+  fs::path dir_ = temp_.path;
   TestApp t_;
   std::string bytes_;
 };
 
 TEST_F(ProtocolListTest, ReplacesAnOlderListWithTheSeventyTwoDefaultRows) {
-  std::ofstream(ListPath(), std::ios::binary) << std::string(20000, 'Z');
+  WriteFile(ListPath(), std::string(20000, 'Z'));
   WriteProtocolList(t_.app);
   ReadList();
   ASSERT_EQ(bytes_.size(), 11736u);

@@ -1,16 +1,13 @@
 #pragma once
 // Test helpers: a headless installer whose drive C is a fresh temporary directory, and
-// whole-file byte access to it.
+// whole-file byte access to it by name.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "common/test_files.h"
 #include "shell/screen.h"
 #include "shell/test_app.h"
 
@@ -21,23 +18,17 @@ using Bytes = std::vector<uint8_t>;
 class TempDriveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qvr_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    ASSERT_EQ(t.host.dos.Configure({{{'C', dir}}, 0, ""}), "");
+    ASSERT_EQ(t.host.dos.Configure({{{'C', temp.path}}, 0, ""}), "");
     t.app.shell.NulPad = RepeatChar('\0', 70);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
-  std::string HostPath(const std::string& name) const { return dir + "/" + name; }
+  std::string HostPath(const std::string& name) const { return temp / name; }
   void WriteFile(const std::string& name, const Bytes& bytes) const {
-    std::ofstream out(HostPath(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
+    qvr::WriteFile(HostPath(name), std::string(bytes.begin(), bytes.end()));
   }
   Bytes ReadFile(const std::string& name) const {
-    std::ifstream in(HostPath(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes = qvr::ReadFile(HostPath(name));
+    return Bytes(bytes.begin(), bytes.end());
   }
   /// The exit code of a ProgramExit that `body` ends with, or -1 when it returns.
   template <class Body>
@@ -50,8 +41,8 @@ class TempDriveTest : public ::testing::Test {
     return -1;
   }
 
+  TempDir temp;
   TestApp t;
-  std::string dir;
 };
 
 }  // namespace qvr

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/dos_time.h"
+#include "common/test_files.h"
 #include "shell/test_app.h"
-
-#include <unistd.h>
 
 namespace qvr {
 namespace {
@@ -208,10 +207,9 @@ namespace qvr {
 namespace {
 
 TEST(SetFileStampTest, StampsAnOpenableFileAndIgnoresOthers) {
-  char dir[] = "/tmp/qvrstamp.XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
+  TempDir dir;
   TestApp t;
-  ASSERT_EQ(t.host.dos.Configure({{{'C', dir}}, 0, ""}), "");
+  ASSERT_EQ(t.host.dos.Configure({{{'C', dir.path}}, 0, ""}), "");
   int handle = 0;
   ASSERT_EQ(t.host.dos.Create("C:\\QVRHST.EXE", handle), 0);
   ASSERT_EQ(t.host.dos.Close(handle), 0);
@@ -224,9 +222,6 @@ TEST(SetFileStampTest, StampsAnOpenableFileAndIgnoresOthers) {
   ASSERT_EQ(t.host.dos.GetFileTime(handle, read_back), 0);
   t.host.dos.Close(handle);
   EXPECT_EQ(read_back, stamp);
-  std::string host_path = std::string(dir) + "/QVRHST.EXE";
-  unlink(host_path.c_str());
-  rmdir(dir);
 }
 
 }  // namespace

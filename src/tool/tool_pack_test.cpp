@@ -5,13 +5,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "common/dos_time.h"
+#include "common/test_files.h"
 #include "install/master_file.h"
 #include "shell/test_app.h"
 
@@ -23,27 +21,17 @@ using ::testing::HasSubstr;
 
 class PackTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "qvr_pack_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   std::string MakeFile(const std::string& name, const std::string& bytes, std::time_t mtime = 0) {
     fs::create_directories(fs::path(Path(name)).parent_path());
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    WriteFile(Path(name), bytes);
     if (mtime != 0) {
       timespec times[2] = {{mtime, 0}, {mtime, 0}};
       utimensat(AT_FDCWD, Path(name).c_str(), times, 0);
     }
     return Path(name);
   }
-  std::string ReadFile(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string ReadFile(const std::string& name) const { return qvr::ReadFile(Path(name)); }
   int RunPack(const std::vector<std::string>& args) { return Run(Pack, args); }
   int RunList(const std::vector<std::string>& args) { return Run(List, args); }
   int Run(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
@@ -60,7 +48,8 @@ class PackTest : public ::testing::Test {
     return DecodeMemberEntry(record);
   }
 
-  std::string dir_, out_, err_;
+  TempDir temp_;
+  std::string dir_ = temp_.path, out_, err_;
 };
 
 TEST_F(PackTest, PacksNamesTimesAndDataInTheMasterLayout) {

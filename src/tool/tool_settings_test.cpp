@@ -1,12 +1,9 @@
 #include "tool/tool_settings.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "common/test_files.h"
 #include "settings/settings_blocks.h"
 #include "settings/stand_in.h"
 
@@ -15,17 +12,9 @@ namespace {
 
 class SettingsCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/qvr_tool_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::string path = dir + "/" + name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
     return path;
   }
   int Run(const std::vector<std::string>& args) {
@@ -34,7 +23,8 @@ class SettingsCommandTest : public ::testing::Test {
     return SettingsCommand(args, out, err);
   }
 
-  std::string dir;
+  TempDir temp;
+  std::string dir = temp.path;
   std::ostringstream out, err;
 };
 
