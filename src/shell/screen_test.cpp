@@ -195,7 +195,9 @@ TEST(FatalErrorTest, WritesMessageShowsCursorAndExitsWithOne) {
     }
     std::string shown = t.Text(2, 24, static_cast<int>(c.text.size()) + 1);
     EXPECT_EQ(shown, c.text + "~") << c.code;  // the row is not cleared first
-    if (!c.text.empty()) EXPECT_EQ(t.Attr(2, 24), 0x0E);
+    if (!c.text.empty()) {
+      EXPECT_EQ(t.Attr(2, 24), 0x0E);
+    }
     EXPECT_TRUE(t.host.page.CursorVisible());
   }
 }
