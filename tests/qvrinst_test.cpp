@@ -1,6 +1,8 @@
 // The installer as a user starts it: options, exit codes, screen files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "run_program.h"
 
 namespace qvr {
@@ -71,7 +73,7 @@ TEST(QvrinstTest, BadCommandLinesAreRefusedWithOneLineAndCodeTwo) {
     TempDir dir;
     auto result = RunProgram(args, dir.path);
     EXPECT_EQ(result.exit_code, 2) << args.back();
-    EXPECT_FALSE(result.err.empty()) << args.back();
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_TRUE(result.out.empty()) << args.back();
   }
 }
@@ -91,6 +93,24 @@ TEST(QvrinstTest, WithoutTerminalOrScriptItSaysWhatToDo) {
   auto result = RunProgram({"qvrinst"}, dir.path);
   EXPECT_EQ(result.exit_code, 2);
   EXPECT_NE(result.err.find("terminal"), std::string::npos) << result.err;
+}
+
+TEST(QvrinstTest, DoubleDashEndsTheOptions) {
+  TempDir dir;
+  // After "--" the letter d is the installer's argument: it quits without reading a key.
+  auto result = RunProgram({"qvrinst", "--keys", "", "--", "d"}, dir.path);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  auto dashed = RunProgram({"qvrinst", "--keys", "", "--", "--mono"}, dir.path);
+  EXPECT_EQ(dashed.exit_code, 250);  // "--mono" is an argument now: the menu waits for a key
+}
+
+TEST(QvrinstTest, ScreenFileThatCannotBeWrittenIsReportedWithoutChangingTheExitCode) {
+  TempDir dir;
+  auto result = RunProgram({"qvrinst", "--keys", "", "--screen", "no/such/dir/s.txt", "d"},
+                           dir.path);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_NE(result.err.find("cannot write screen file no/such/dir/s.txt"), std::string::npos)
+      << result.err;
 }
 
 }  // namespace

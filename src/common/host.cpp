@@ -9,15 +9,26 @@
 
 namespace qvr {
 
+namespace {
+
+// A screen file that cannot be written is reported, not fatal: the program's own result stands.
+void WriteScreenFile(const std::string& path, const char* bytes, size_t count) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes, static_cast<std::streamsize>(count));
+  out.close();
+  if (!out) std::cerr << "cannot write screen file " << path << "\n";
+}
+
+}  // namespace
+
 void WriteScreenFiles(const Options& options, const TextPage& page, const std::string& suffix) {
   if (!options.screen_file.empty()) {
-    std::ofstream out(options.screen_file + suffix, std::ios::binary | std::ios::trunc);
-    out << page.ToText();
+    std::string text = page.ToText();
+    WriteScreenFile(options.screen_file + suffix, text.data(), text.size());
   }
-  if (!options.screen_raw_file.empty()) {
-    std::ofstream out(options.screen_raw_file + suffix, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(page.bytes.data()), TextPage::kBytes);
-  }
+  if (!options.screen_raw_file.empty())
+    WriteScreenFile(options.screen_raw_file + suffix,
+                    reinterpret_cast<const char*>(page.bytes.data()), TextPage::kBytes);
 }
 
 namespace {

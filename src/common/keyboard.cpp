@@ -38,6 +38,7 @@ std::unique_ptr<ScriptKeys> ScriptKeys::Parse(const std::string& script, std::st
   auto keys = std::unique_ptr<ScriptKeys>(new ScriptKeys());
   auto add = [&](Token::Kind kind, uint8_t code) { keys->tokens_.push_back({kind, code}); };
   size_t pos = 0;
+  bool in_burst = false;
   while (pos < script.size()) {
     char c = script[pos];
     if (c == '\n' || c == '\r') {
@@ -70,12 +71,17 @@ std::unique_ptr<ScriptKeys> ScriptKeys::Parse(const std::string& script, std::st
       add(Token::kKey, ext->second);
     } else if (ParseNumber(name, number)) {
       add(Token::kKey, static_cast<uint8_t>(number));
-    } else if (name == "Shot") {
+    } else if (name == "Shot" && !in_burst) {
       add(Token::kShot, 0);
-    } else if (name == "Burst") {
+    } else if (name == "Burst" && !in_burst) {
       add(Token::kBurstStart, 0);
-    } else if (name == "/Burst") {
+      in_burst = true;
+    } else if (name == "/Burst" && in_burst) {
       add(Token::kBurstEnd, 0);
+      in_burst = false;
+    } else if (name == "Shot" || name == "Burst" || name == "/Burst") {
+      error = "key script: {" + name + "} is not allowed here (bursts hold keys only)";
+      return nullptr;
     } else {
       error = "key script: unknown key {" + name + "}";
       return nullptr;
@@ -84,23 +90,33 @@ std::unique_ptr<ScriptKeys> ScriptKeys::Parse(const std::string& script, std::st
   return keys;
 }
 
-void ScriptKeys::TakeShots() {
-  while (!tokens_.empty() && tokens_.front().kind == Token::kShot) {
-    tokens_.pop_front();
+void ScriptKeys::FireShots() {
+  for (; due_shots_ > 0; --due_shots_) {
     ++shots_taken_;
     if (shot_) shot_(shots_taken_);
   }
 }
 
-void ScriptKeys::StartBurst() {
-  while (!tokens_.empty() && tokens_.front().kind == Token::kBurstStart) {
+void ScriptKeys::TakeShots() {
+  while (!tokens_.empty() && tokens_.front().kind == Token::kShot) {
     tokens_.pop_front();
-    while (!tokens_.empty() && tokens_.front().kind != Token::kBurstEnd) {
-      if (tokens_.front().kind == Token::kKey) waiting_.push_back(tokens_.front().code);
-      tokens_.pop_front();
-    }
-    if (!tokens_.empty()) tokens_.pop_front();
+    ++due_shots_;
   }
+  FireShots();
+}
+
+void ScriptKeys::StartBurst() {
+  size_t shots = 0;
+  while (shots < tokens_.size() && tokens_[shots].kind == Token::kShot) ++shots;
+  if (shots == tokens_.size() || tokens_[shots].kind != Token::kBurstStart) return;
+  // Shots written before the burst stay due at the next read, ahead of the burst's keys.
+  due_shots_ += static_cast<int>(shots);
+  tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<long>(shots) + 1);
+  while (!tokens_.empty() && tokens_.front().kind == Token::kKey) {
+    waiting_.push_back(tokens_.front().code);
+    tokens_.pop_front();
+  }
+  if (!tokens_.empty() && tokens_.front().kind == Token::kBurstEnd) tokens_.pop_front();
 }
 
 uint8_t ScriptKeys::Read() {
@@ -108,14 +124,12 @@ uint8_t ScriptKeys::Read() {
     TakeShots();
     StartBurst();
   }
+  FireShots();
   if (!waiting_.empty()) {
     uint8_t code = waiting_.front();
     waiting_.pop_front();
     return code;
   }
-  // Shots and bursts may follow one another; a burst's end marker alone holds no key.
-  while (!tokens_.empty() && tokens_.front().kind == Token::kBurstEnd) tokens_.pop_front();
-  TakeShots();
   if (tokens_.empty()) throw KeyScriptEnded{};
   uint8_t code = tokens_.front().code;
   tokens_.pop_front();

@@ -41,13 +41,17 @@ class ScriptKeys : public KeySource {
     enum Kind { kKey, kShot, kBurstStart, kBurstEnd } kind;
     uint8_t code;
   };
+  /// Takes the shots that stand next in the script (they are due at this read).
   void TakeShots();
+  void FireShots();
+  /// Makes the keys of a burst that comes next (behind any shots) typed ahead.
   void StartBurst();
 
   std::deque<Token> tokens_;
   std::deque<uint8_t> waiting_;
   std::function<void(int)> shot_;
   int shots_taken_ = 0;
+  int due_shots_ = 0;
 };
 
 /// The keyboard as the program sees it. The page is shown whenever the program waits for a key.

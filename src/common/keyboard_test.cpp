@@ -35,7 +35,8 @@ TEST(ScriptKeysTest, ParsesCharactersNamedKeysAndRawCodes) {
 }
 
 TEST(ScriptKeysTest, RejectsUnknownNamesAndOpenBraces) {
-  for (const char* script : {"{Foo}", "{256}", "ab{Enter", "{}"}) {
+  for (const char* script : {"{Foo}", "{256}", "ab{Enter", "{}", "{Burst}a{Shot}{/Burst}",
+                             "{Burst}{Burst}a{/Burst}", "a{/Burst}"}) {
     std::string error;
     EXPECT_FALSE(ScriptKeys::Parse(script, error)) << script;
     EXPECT_FALSE(error.empty());
@@ -69,6 +70,36 @@ TEST(ScriptKeysTest, ShotIsTakenAtTheNextReadAndNumbered) {
   EXPECT_EQ(shots, (std::vector<int>{1}));
   EXPECT_THROW(keys->Read(), KeyScriptEnded);
   EXPECT_EQ(shots, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(ScriptKeysTest, ShotBeforeABurstIsTakenAtTheReadThatGetsTheBurst) {
+  std::string error;
+  auto keys = ScriptKeys::Parse("{Shot}{Burst}cd{/Burst}e", error);
+  ASSERT_TRUE(keys) << error;
+  std::vector<int> shots;
+  keys->SetShotHandler([&](int n) { shots.push_back(n); });
+  EXPECT_TRUE(keys->Waiting());  // the burst is typed ahead behind the shot
+  EXPECT_TRUE(shots.empty());
+  EXPECT_EQ(keys->Read(), 'c');
+  EXPECT_EQ(shots, (std::vector<int>{1}));
+  EXPECT_TRUE(keys->Waiting());
+  EXPECT_EQ(keys->Read(), 'd');
+  EXPECT_FALSE(keys->Waiting());
+  EXPECT_EQ(keys->Read(), 'e');
+  EXPECT_EQ(shots, (std::vector<int>{1}));
+}
+
+TEST(ScriptKeysTest, ShotAfterABurstWaitsForTheReadAfterIt) {
+  std::string error;
+  auto keys = ScriptKeys::Parse("{Burst}ab{/Burst}{Shot}c", error);
+  ASSERT_TRUE(keys) << error;
+  std::vector<int> shots;
+  keys->SetShotHandler([&](int n) { shots.push_back(n); });
+  EXPECT_EQ(keys->Read(), 'a');
+  EXPECT_EQ(keys->Read(), 'b');
+  EXPECT_TRUE(shots.empty());
+  EXPECT_EQ(keys->Read(), 'c');
+  EXPECT_EQ(shots, (std::vector<int>{1}));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ bool ApplyValueOption(const std::string& name, const std::string& value, OptionS
     options.screen_file = value;
   } else if (name == "--screen-raw") {
     options.screen_raw_file = value;
-  } else if (name == "--printer" && installer) {
+  } else if (name == "--printer") {
     options.printer = value;
   } else if (name == "--run-with" && installer) {
     options.run_with = value;
@@ -130,9 +130,12 @@ bool ParseOptions(int argc, char** argv, OptionSet set, Options& options, std::s
     if (auto slash = options.program.find_last_of('/'); slash != std::string::npos)
       options.program.erase(0, slash + 1);
   }
+  bool options_ended = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0 || arg == "--") {
+    if (arg == "--" && !options_ended) {
+      options_ended = true;
+    } else if (options_ended || arg.rfind("--", 0) != 0) {
       options.arguments.push_back(arg);
     } else if (!ParseOption(argc, argv, i, set, options, error)) {
       return false;

@@ -1,5 +1,7 @@
 #include "common/printer.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -19,6 +21,11 @@ Printer::~Printer() {
 void Printer::OpenIfNeeded() {
   if (stream_) return;
   piped_ = !target_.empty() && target_[0] == '|';
+  // A file without write permission is read-only to DOS, for root as well.
+  struct stat info {};
+  if (!piped_ && ::stat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      (info.st_mode & 0222) == 0)
+    throw RunError(kAccessDenied);
   errno = 0;
   stream_ = piped_ ? popen(target_.c_str() + 1, "w") : std::fopen(target_.c_str(), "ab");
   if (!stream_) {

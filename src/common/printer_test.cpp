@@ -1,6 +1,7 @@
 #include "common/printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -42,6 +43,21 @@ TEST(PrinterTest, UnwritableTargetIsARunTimeError) {
     EXPECT_EQ(error.ReportLine().rfind("Runtime error 3 at ", 0), 0u);
     EXPECT_EQ(error.ReportLine().back(), '.');
   }
+}
+
+TEST(PrinterTest, FileWithoutWritePermissionIsReadOnlyEvenForRoot) {
+  TempDir dir;
+  std::string path = dir / "locked.prn";
+  WriteFile(path, "kept\r\n");
+  chmod(path.c_str(), 0444);
+  Printer printer(path);
+  try {
+    printer.WriteLine("x");
+    FAIL() << "no error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.code, kAccessDenied);
+  }
+  EXPECT_EQ(ReadFile(path), "kept\r\n");
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ int main(int argc, char** argv) {
   Options options;
   std::string error;
   if (!ParseOptions(argc, argv, OptionSet::kInstaller, options, error)) {
-    std::cerr << options.program << ": " << error << "\n"
-              << "Try '" << options.program << " --help'.\n";
+    std::cerr << options.program << ": " << error << " (see --help)\n";
     return 2;
   }
   if (options.help) {
