@@ -1,6 +1,8 @@
 #include "install/master_file.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "install/install_error.h"
@@ -56,6 +58,16 @@ int64_t CopyRun(Dos& dos, int from, int to, int64_t size) {
   return std::max<int64_t>(remaining, 0);
 }
 
+// Whether two DOS paths name one host file or directory. Different texts can (C:.\ and C:\,
+// C:\QVR\..\, two drive letters over one host directory, a link), and creating one as a
+// copy of the other would empty the very file the copy reads.
+bool SameHostEntry(const Dos& dos, const std::string& a, const std::string& b) {
+  std::string host_a, host_b;
+  if (dos.HostPath(a, host_a) != 0 || dos.HostPath(b, host_b) != 0) return false;
+  std::error_code error;  // a missing file is simply not the same one
+  return std::filesystem::equivalent(host_a, host_b, error);
+}
+
 // Opens the master file afresh for one member and checks that the entry's data lies in it,
 // so that a damaged master file is refused before anything of the member is written.
 int OpenMemberData(App& app, const MemberEntry& entry) {
@@ -108,8 +120,9 @@ std::string MemberNameProblem(const std::string& name) {
 }
 
 bool MemberDataInside(const MemberEntry& entry, int64_t file_size) {
+  // An empty member reads nothing, so where its offset points cannot run past the end.
   return entry.Size >= 0 && entry.Offset >= 0 &&
-         static_cast<int64_t>(entry.Offset) + entry.Size <= file_size;
+         (entry.Size == 0 || static_cast<int64_t>(entry.Offset) + entry.Size <= file_size);
 }
 
 MemberTable ReadMemberTable(App& app) {
@@ -133,9 +146,11 @@ MemberTable ReadMemberTable(App& app) {
 void ExtractMember(App& app, const MemberTable& table, int index) {
   const MemberEntry& entry = table.slots[index - 1];
   const std::string name = entry.Name.Text();
-  if (!MemberNameProblem(name).empty()) ShowInstallError(app, 2, kMemberNameOutside, true);
   Dos& dos = app.host.dos;
   const std::string target = app.InstallDir + name;
+  // Creating the master file as a member would truncate it before its data is read.
+  if (!MemberNameProblem(name).empty() || SameHostEntry(dos, target, kMasterFileName))
+    ShowInstallError(app, 2, kMemberNameOutside, true);
   int master = OpenMemberData(app, entry);
   int output = 0;
   if (dos.Create(target, output) != 0) {
@@ -147,8 +162,9 @@ void ExtractMember(App& app, const MemberTable& table, int index) {
   CheckIo(dos.Close(output));
   CheckIo(dos.Close(master));
   if (missing > 0) {
-    // The master file ended early after all: no half member is left behind.
-    CheckIo(dos.Delete(target));
+    // The master file ended early after all: no half member is left behind, but whatever
+    // the names, the master file itself is never what gets removed.
+    if (!SameHostEntry(dos, target, kMasterFileName)) CheckIo(dos.Delete(target));
     ShowInstallError(app, 2, kMasterDamaged, true);
   }
   SetFileStamp(app.screen, target, entry.Time);
@@ -177,7 +193,8 @@ void InstallMembers(App& app, const std::string& StartDir) {
 }
 
 void CopyInstaller(App& app, const std::string& StartDir) {
-  if (app.InstallDir == StartDir) return;
+  // Another text for the start directory still names the installer's own file as the target.
+  if (app.InstallDir == StartDir || SameHostEntry(app.host.dos, app.InstallDir, StartDir)) return;
   Console& console = app.host.console;
   console.WriteLn();
   console.TextColor(app.screen.NormalColor);

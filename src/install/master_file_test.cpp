@@ -40,6 +40,17 @@ std::string RecordBytes(const MemberEntry& entry) {
   return std::string(record.begin(), record.end());
 }
 
+// Gives entry k (1-based) of a master file another size and offset.
+void PatchEntry(std::string& master, int k, int32_t size, int32_t offset) {
+  const size_t at = static_cast<size_t>(k - 1) * kMemberEntrySize;
+  MemberRecord record;
+  std::copy_n(master.begin() + static_cast<std::ptrdiff_t>(at), kMemberEntrySize, record.begin());
+  MemberEntry entry = DecodeMemberEntry(record);
+  entry.Size = size;
+  entry.Offset = offset;
+  master.replace(at, kMemberEntrySize, RecordBytes(entry));
+}
+
 // A master file as the packer lays it out: the directory, then the data back to back.
 std::string PackMembers(const std::vector<Member>& members, int count) {
   std::string directory, data;
@@ -147,6 +158,22 @@ TEST(MemberNameProblemTest, OnlyNamesInsideTheInstallDirectoryPass) {
       {"SUPP/..", false},   {"..", false},
   };
   for (auto& c : cases) EXPECT_EQ(MemberNameProblem(c.name).empty(), c.inside) << c.name;
+}
+
+TEST(MemberDataInsideTest, AnEmptyMemberIsInsideWhereverItPoints) {
+  struct Case {
+    int32_t size, offset;
+    bool inside;
+  } cases[] = {
+      {10, 50, true},  {10, 51, false}, {0, 60, true},       {0, 1000, true},
+      {0, INT32_MAX, true}, {1, INT32_MAX, false}, {-1, 0, false}, {0, -1, false},
+  };
+  for (auto& c : cases) {
+    MemberEntry entry;
+    entry.Size = c.size;
+    entry.Offset = c.offset;
+    EXPECT_EQ(MemberDataInside(entry, 60), c.inside) << c.size << " at " << c.offset;
+  }
 }
 
 TEST_F(MasterFileTest, TenMembersComeOutByteForByteWithTheirStamps) {
@@ -302,19 +329,16 @@ TEST_F(MasterFileTest, DamagedEntriesGiveCodeSevenAndLeaveNoFile) {
     int32_t size, offset;
   } cases[] = {
       {"data past the end", 10, 2 * kMemberEntrySize + 4},
-      {"offset past the end", 0, 1000},
+      {"offset past the end", 1, 1000},
       {"negative size", -1, 2 * kMemberEntrySize},
+      {"negative size at an offset past the end", -1, 1000},
       {"negative offset", 4, -5},
+      {"negative offset of an empty member", 0, -5},
   };
   for (auto& c : cases) {
     fs::remove(root_ + "/QVR/GOOD.TXT");
     std::string master = PackMembers({{"GOOD.TXT", "good"}, {"BAD.TXT", "bad!"}}, 2);
-    MemberRecord record;
-    std::copy_n(master.begin() + kMemberEntrySize, kMemberEntrySize, record.begin());
-    MemberEntry bad = DecodeMemberEntry(record);
-    bad.Size = c.size;
-    bad.Offset = c.offset;
-    master.replace(kMemberEntrySize, kMemberEntrySize, RecordBytes(bad));
+    PatchEntry(master, 2, c.size, c.offset);
     WriteHostFile("QUIVER_R.HST", master);
     KeepErrorText();
     EXPECT_EQ(Install(), 1) << c.what;
@@ -323,6 +347,57 @@ TEST_F(MasterFileTest, DamagedEntriesGiveCodeSevenAndLeaveNoFile) {
     EXPECT_EQ(ReadHostFile("QVR/GOOD.TXT"), "good") << c.what;
     EXPECT_FALSE(fs::exists(root_ + "/QVR/BAD.TXT")) << c.what;
   }
+}
+
+TEST_F(MasterFileTest, EmptyMemberWithItsOffsetPastTheEndInstallsEmptyWithItsStamp) {
+  const uint32_t stamp = PackDosTime({1993, 11, 2, 6, 7, 8});
+  std::string master = PackMembers({{"GOOD.TXT", "good"}, {"EMPTY.TXT", "", stamp}}, 2);
+  PatchEntry(master, 2, 0, 1000);  // no data, so nothing runs past the end
+  WriteHostFile("QUIVER_R.HST", master);
+  ASSERT_EQ(Install(), 0);
+  EXPECT_EQ(ReadHostFile("QVR/GOOD.TXT"), "good");
+  ASSERT_TRUE(fs::exists(root_ + "/QVR/EMPTY.TXT"));
+  EXPECT_EQ(fs::file_size(root_ + "/QVR/EMPTY.TXT"), 0u);
+  EXPECT_EQ(HostStamp("QVR/EMPTY.TXT"), stamp);
+}
+
+TEST_F(MasterFileTest, MemberOntoTheMasterFileItselfIsRefusedAndTheMasterKept) {
+  t_.host.dos.Configure({{{'C', root_}, {'D', root_}}, 0, ""});
+  struct Case {
+    const char* install_dir;
+    const char* name;
+    bool link;  // QVR\LINK.HST is a hard link to the master file
+  } cases[] = {
+      {"C:\\", "QUIVER_R.HST", false},
+      {"C:\\", "quiver_r.hst", false},
+      {"C:.\\", "QUIVER_R.HST", false},
+      {"D:\\", "QUIVER_R.HST", false},
+      {"C:\\QVR\\", "LINK.HST", true},
+  };
+  for (auto& c : cases) {
+    const std::string master = PackMembers({{"GOOD.TXT", "good"}, {c.name, "self"}}, 2);
+    WriteHostFile("QUIVER_R.HST", master);
+    fs::remove(root_ + "/QVR/LINK.HST");
+    if (c.link) fs::create_hard_link(root_ + "/QUIVER_R.HST", root_ + "/QVR/LINK.HST");
+    t_.app.InstallDir = c.install_dir;
+    KeepErrorText();
+    EXPECT_EQ(Install(), 1) << c.install_dir << c.name;
+    EXPECT_EQ(ErrorLine(), Padded("Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (6)"))
+        << c.install_dir << c.name;
+    EXPECT_EQ(ReadHostFile("QUIVER_R.HST"), master) << c.install_dir << c.name;
+  }
+}
+
+TEST_F(MasterFileTest, NoInstallerCopyOntoItselfUnderAnotherNameOfTheStartDirectory) {
+  t_.host.dos.Configure({{{'C', root_}, {'D', root_}}, 0, ""});
+  const char* install_dirs[] = {"C:.\\", "C:\\QVR\\..\\", "C:\\QVR\\SUPP\\..\\..\\", "D:\\"};
+  for (const char* dir : install_dirs) {
+    t_.app.InstallDir = dir;
+    EXPECT_EQ(ExitCode([&] { CopyInstaller(t_.app, "C:\\"); }), 0) << dir;
+    EXPECT_EQ(ReadHostFile("QVRINST.EXE"), kInstallerBytes) << dir;
+    EXPECT_EQ(HostStamp("QVRINST.EXE"), kInstallerStamp) << dir;
+  }
+  EXPECT_EQ(t_.Text(3, 8, 76), std::string(76, ' '));  // no "QVRINST Utility" line
 }
 
 TEST_F(MasterFileTest, OverlongNameLengthUsesTwelveCharacters) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <set>
 
 #include "common/cp437.h"
+#include "common/dos_names.h"
 #include "common/dos_time.h"
 #include "install/master_file.h"
 
@@ -34,19 +36,21 @@ struct PackInput {
   uint32_t time = 0;
 };
 
-bool IsDosNameChar(char ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-         (ch != '\0' && std::strchr("!#$%&'()-@^_`{}~", ch) != nullptr);
+std::string UpperCase(std::string text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
 }
 
-// One 8.3 name: one to eight name characters, then optionally a dot and one to three more.
+// One 8.3 name in either case: one to eight name characters, then optionally a dot and one
+// to three more.
 bool IsDosName(const std::string& name) {
   size_t dot = name.find('.');
   std::string base = name.substr(0, dot);
   std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
   if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
   if (dot != std::string::npos && ext.empty()) return false;
-  for (char ch : base + ext)
+  for (char ch : UpperCase(base + ext))
     if (!IsDosNameChar(ch)) return false;
   return true;
 }
@@ -62,10 +66,21 @@ bool IsDosPath(const std::string& path) {
   }
 }
 
-std::string UpperCase(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
+// Whether the file layer can create a file under a member name that stays inside the install
+// directory: every step a name DOS reads (a longer one cut to 8.3, as DOS cuts it) or ".",
+// and a file name last. The installer stops with code 4 on any other.
+bool DosCanCreate(const std::string& name) {
+  if (name.empty() || name.back() == '\\' || name.back() == '/') return false;
+  std::string last;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = std::min(name.find_first_of("\\/", start), name.size());
+    std::string step = name.substr(start, end - start), canonical;
+    if (!step.empty() && step != "." && !CanonicalDosName(step, false, canonical)) return false;
+    if (!step.empty()) last = step;
+    start = end + 1;
+  }
+  return last != ".";
 }
 
 std::string DateTimeText(uint32_t stamp) {
@@ -97,13 +112,11 @@ void PrintTable(std::ostream& out, const std::vector<MemberEntry>& entries) {
 std::vector<std::string> EntryProblems(const MemberEntry& e, int64_t file_size) {
   std::vector<std::string> problems;
   std::string name = e.Name.Text();
-  if (e.Name.bytes[0] > kMaxNameLength)
-    problems.push_back("name length byte " + std::to_string(e.Name.bytes[0]) + " is above 12");
   std::string outside = MemberNameProblem(name);
   if (!outside.empty())
     problems.push_back("name \"" + Cp437StringToUtf8(name) + "\" " + outside);
-  else if (!IsDosPath(name))
-    problems.push_back("name \"" + Cp437StringToUtf8(name) + "\" is not a DOS file name");
+  else if (!DosCanCreate(name))
+    problems.push_back("name \"" + Cp437StringToUtf8(name) + "\" cannot be a DOS file name");
   if (e.Size < 0) problems.push_back("negative size " + std::to_string(e.Size));
   if (e.Offset < 0) problems.push_back("negative offset " + std::to_string(e.Offset));
   if (e.Size >= 0 && e.Offset >= 0 && !MemberDataInside(e, file_size))
@@ -111,6 +124,32 @@ std::vector<std::string> EntryProblems(const MemberEntry& e, int64_t file_size) 
                        " + size " + std::to_string(e.Size) + " > " + std::to_string(file_size) +
                        " bytes)");
   return problems;
+}
+
+// What is odd about an entry that installs all the same.
+std::vector<std::string> EntryNotes(const MemberEntry& e) {
+  std::vector<std::string> notes;
+  std::string name = e.Name.Text();
+  if (e.Name.bytes[0] > kMaxNameLength)
+    notes.push_back("name length byte " + std::to_string(e.Name.bytes[0]) + ", 12 characters used");
+  if (MemberNameProblem(name).empty() && DosCanCreate(name) && !IsDosPath(name))
+    notes.push_back("name \"" + Cp437StringToUtf8(name) + "\" is not a strict DOS 8.3 name");
+  return notes;
+}
+
+// Describes every entry's damage and notes on `err`; true when the installer would refuse one.
+bool ReportEntries(const std::string& path, const std::vector<MemberEntry>& entries,
+                   int64_t file_size, std::ostream& err) {
+  bool damaged = false;
+  for (size_t k = 0; k < entries.size(); ++k) {
+    for (const std::string& problem : EntryProblems(entries[k], file_size)) {
+      err << "qvrtool: " << path << ": member " << k + 1 << ": " << problem << "\n";
+      damaged = true;
+    }
+    for (const std::string& note : EntryNotes(entries[k]))
+      err << "qvrtool: " << path << ": note: member " << k + 1 << ": " << note << "\n";
+  }
+  return damaged;
 }
 
 // The directory part of a master file that `List` checks before it trusts the records.
@@ -312,13 +351,7 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   std::vector<MemberEntry> entries = DecodeDirectory(head, static_cast<uint8_t>(head[25]));
   out << path << ": " << entries.size() << " members, " << file_size << " bytes\n";
   PrintTable(out, entries);
-  bool damaged = false;
-  for (size_t k = 0; k < entries.size(); ++k) {
-    for (const std::string& problem : EntryProblems(entries[k], file_size)) {
-      err << "qvrtool: " << path << ": member " << k + 1 << ": " << problem << "\n";
-      damaged = true;
-    }
-  }
+  bool damaged = ReportEntries(path, entries, file_size, err);
   if (damaged) err << "qvrtool: " << path << ": damaged master file\n";
   return damaged ? 1 : 0;
 }

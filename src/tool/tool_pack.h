@@ -10,8 +10,9 @@ namespace qvr {
 /// OUT is written whole or not at all. Exit code 0, 2 for bad usage or input, 1 when OUT
 /// cannot be written.
 int Pack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-/// `qvrtool list MASTER`: the member table; a damaged master file is described and gives
-/// exit code 1, a file that cannot be read exit code 2.
+/// `qvrtool list MASTER`: the member table; a damaged master file (one the installer refuses)
+/// is described and gives exit code 1, a file that cannot be read exit code 2. Odd entries
+/// that install all the same get notes on `err` and leave the exit code 0.
 int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 /// The two commands on standard output and standard error, for the command table.

@@ -151,8 +151,6 @@ MemberEntry HandEntry(const std::string& name, int32_t size, int32_t offset) {
 }
 
 TEST_F(PackTest, ListDescribesADamagedMasterFile) {
-  MemberEntry overlong = HandEntry("ABCDEFGH.TXT", 1, 26);
-  overlong.Name.bytes[0] = 13;
   struct Case {
     std::string bytes;
     const char* message;
@@ -167,8 +165,8 @@ TEST_F(PackTest, ListDescribesADamagedMasterFile) {
       {HandMaster({HandEntry("..\\..\\EVIL", 1, 26)}, 1, "x"), "climbs out"},
       {HandMaster({HandEntry("C:\\X", 1, 26)}, 1, "x"), "names a drive"},
       {HandMaster({HandEntry("\\X", 1, 26)}, 1, "x"), "starts at the root"},
-      {HandMaster({HandEntry("A*B", 1, 26)}, 1, "x"), "not a DOS file name"},
-      {HandMaster({overlong}, 1, "x"), "name length byte 13 is above 12"},
+      {HandMaster({HandEntry("A*B", 1, 26)}, 1, "x"), "name \"A*B\" cannot be a DOS file name"},
+      {HandMaster({HandEntry("SUPP\\", 1, 26)}, 1, "x"), "cannot be a DOS file name"},
   };
   for (auto& c : cases) {
     MakeFile("BAD.HST", c.bytes);
@@ -179,6 +177,32 @@ TEST_F(PackTest, ListDescribesADamagedMasterFile) {
   EXPECT_EQ(RunList({Path("nothing.hst")}), 2);
   EXPECT_THAT(err_, HasSubstr("cannot open"));
   EXPECT_EQ(RunList({}), 2);
+}
+
+// Entries the installer unpacks all the same: notes on standard error, exit code 0.
+TEST_F(PackTest, ListNotesOddEntriesThatStillInstall) {
+  MemberEntry overlong = HandEntry("ABCDEFGH.TXT", 1, 26);
+  overlong.Name.bytes[0] = 200;
+  struct Case {
+    std::string bytes;
+    const char* note;  // empty: nothing to say
+  } cases[] = {
+      {HandMaster({overlong}, 1, "x"), "note: member 1: name length byte 200, 12 characters used"},
+      {HandMaster({HandEntry("ABC.DEFG", 1, 26)}, 1, "x"), "note: member 1: name \"ABC.DEFG\" is not a strict DOS 8.3 name"},
+      {HandMaster({HandEntry("A", 1, 52), HandEntry("S\\LONGNAME9", 1, 52)}, 2, "x"),
+       "note: member 2: name \"S\\LONGNAME9\" is not a strict DOS 8.3 name"},
+      {HandMaster({HandEntry(".\\X", 1, 26)}, 1, "x"), "note: member 1: name \".\\X\" is not a strict"},
+      {HandMaster({HandEntry("EMPTY.TXT", 0, 1000)}, 1, "x"), ""},
+  };
+  for (auto& c : cases) {
+    MakeFile("ODD.HST", c.bytes);
+    EXPECT_EQ(RunList({Path("ODD.HST")}), 0) << c.note << err_;
+    EXPECT_THAT(err_, HasSubstr(c.note));
+    EXPECT_THAT(err_, ::testing::Not(HasSubstr("damaged")));
+    if (*c.note == '\0') {
+      EXPECT_EQ(err_, "");
+    }
+  }
 }
 
 TEST_F(PackTest, CountZeroListsNoMembers) {
