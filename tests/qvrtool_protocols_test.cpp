@@ -34,7 +34,7 @@ TEST(QvrtoolProtocolsTest, RejectsAFileOfPartRecordsAndBadUsage) {
     std::string err;
   } cases[] = {
       {{"qvrtool", "protocols", "SHORT"}, "qvrtool: SHORT: size 200 is not a multiple of 163 bytes\n"},
-      {{"qvrtool", "protocols", "MISSING"}, "qvrtool: cannot read MISSING\n"},
+      {{"qvrtool", "protocols", "MISSING"}, "qvrtool: cannot read MISSING: No such file or directory\n"},
       {{"qvrtool", "protocols"}, "usage: qvrtool protocols FILE | qvrtool protocols --write-default FILE\n"},
   };
   for (const Case& c : cases) {

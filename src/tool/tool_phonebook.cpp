@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "common/cp437.h"
 #include "conv/convert.h"
+#include "tool/tool_files.h"
 
 namespace qvr {
 namespace {
@@ -87,12 +86,11 @@ int RunPhonebookCommand(const std::vector<std::string>& args) {
     return 2;
   }
   const std::string& path = args[0];
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "qvrtool: cannot read " << path << "\n";
+  std::string bytes, why;
+  if (!ReadHostFile(path, bytes, why)) {
+    std::cerr << "qvrtool: cannot read " << path << ": " << why << "\n";
     return 2;
   }
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
   Kind kind = KindOf(path, bytes.size());
   if (kind == Kind::kUnknown) {
     std::cerr << "qvrtool: " << path << ": cannot tell an old (81-byte) from a new (98-byte) "

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "common/cp437.h"
 #include "common/real48.h"
 #include "protocols/protocol_list.h"
+#include "tool/tool_files.h"
 
 namespace qvr {
 namespace {
@@ -34,12 +34,11 @@ void PrintEntry(int row, const ProtocolEntry& entry) {
 }
 
 int PrintList(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "qvrtool: cannot read " << path << "\n";
+  std::string bytes, why;
+  if (!ReadHostFile(path, bytes, why)) {
+    std::cerr << "qvrtool: cannot read " << path << ": " << why << "\n";
     return 2;
   }
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
   if (bytes.size() % kProtocolEntrySize != 0) {
     std::cerr << "qvrtool: " << path << ": size " << bytes.size() << " is not a multiple of "
               << kProtocolEntrySize << " bytes\n";

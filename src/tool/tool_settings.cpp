@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "common/cp437.h"
+#include "common/real48.h"
 #include "settings/settings_blocks.h"
+#include "tool/tool_files.h"
 
 namespace qvr {
 
@@ -119,8 +118,13 @@ struct FieldPrinter {
   void Rate(const char* name, uint32_t rate) {
     uint8_t first = block[offset], last = block[offset + 5];
     out << name << ": " << rate;
-    if (rate == 0 && first != 0)
-      out << " (code " << Hex(first) << " " << Hex(last) << " matches no rate)";
+    if (rate == 0 && first != 0) {
+      out << " (code " << Hex(first) << " " << Hex(last) << " matches no rate";
+      // The installer writes a rate outside its table as the exact real number.
+      Real48 real;
+      std::copy_n(block + offset, 6, real.bytes.begin());
+      out << "; as a real number " << DecodeReal48(real) << ")";
+    }
     out << "\n";
     offset += 6;
   }
@@ -198,12 +202,12 @@ int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std
     return 2;
   }
   const std::string& path = args[0];
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    err << "qvrtool: cannot read " << path << ": " << std::strerror(errno) << "\n";
+  std::string bytes, why;
+  if (!ReadHostFile(path, bytes, why)) {
+    err << "qvrtool: cannot read " << path << ": " << why << "\n";
     return 2;
   }
-  Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  Bytes file(bytes.begin(), bytes.end());
 
   std::string reasons;
   for (const SettingsFileLayout* layout : CandidateLayouts(path)) {

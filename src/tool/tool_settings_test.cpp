@@ -94,7 +94,7 @@ TEST_F(SettingsCommandTest, FileOfAnotherNameIsTakenByTheLayoutThatFits) {
   driver[rate2_at + 5] = 0x61;
   EXPECT_EQ(Run({Write("DRIVER.BIN", driver)}), 0);
   EXPECT_NE(out.str().find("transfer driver QVRFER.COM"), std::string::npos);
-  EXPECT_NE(out.str().find("DriverRate2: 0 (code 89h 61h matches no rate)\n"), std::string::npos);
+  EXPECT_NE(out.str().find("DriverRate2: 0 (code 89h 61h matches no rate; as a real number 450)\n"), std::string::npos);
   EXPECT_EQ(Run({Write("MAIN.BIN", MakeStandInProgram(StandInKind::kMainProgram))}), 0);
   EXPECT_NE(out.str().find("main program QVRHST.EXE"), std::string::npos);
 }
