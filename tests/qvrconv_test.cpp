@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
+#include "common/text_page.h"
 #include "run_program.h"
 
 namespace qvr {
@@ -32,6 +35,14 @@ std::string NewEntry(const std::string& name) {
   entry += std::string("\x60\x09" "D\x08\x01\x00", 6) + std::string(18, '\0') + "\x05";
   EXPECT_EQ(entry.size(), 98u);
   return entry;
+}
+
+// The names in a host directory, sorted.
+std::vector<std::string> SortedNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST(QvrconvTest, ConvertsTheOldDirectoryAndReportsItsPages) {
@@ -110,20 +121,192 @@ TEST(QvrconvTest, EmptyOldDirectoryGivesAnEmptyNewOneOfNoPages) {
   EXPECT_EQ(ReadFile(dir / "SUPP/QVRHST.FON"), "");
 }
 
-TEST(QvrconvTest, DiskFullIsTheRunTimeErrorReportAndKeepsTheNewFile) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+TEST(QvrconvTest, WriteFailureMidwayIsTheRunTimeErrorReportAndKeepsTheNewFile) {
   TempDir dir;
   fs::create_directory(dir / "SUPP");
-  WriteFile(dir / "SUPP/QVR.P", OldEntry("BBS ONE") + OldEntry("BBS TWO"));
+  std::string old_file;
+  for (int n = 0; n < 100; ++n) old_file += OldEntry("BBS " + std::to_string(n));
+  WriteFile(dir / "SUPP/QVR.P", old_file);
   WriteFile(dir / "SUPP/QVRHST.FON", "an earlier phone directory");
-  // The new file is written beside the old one first; here that leads to a full device.
-  fs::create_symlink("/dev/full", dir / "SUPP/QVRHST.$$$");
-  auto result = RunProgram({"qvrconv"}, dir.path);
-  EXPECT_EQ(result.exit_code, 101);
+  // A file size limit of 4096 bytes (8 blocks of 512, or more) lets the new file of 9800
+  // bytes fail midway as a full disk would; the signal would end the program at once.
+  auto result = RunProgram({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 8 && exec \"$0\"",
+                            std::string(QVR_BIN_DIR) + "/qvrconv"},
+                           dir.path);
+  EXPECT_NE(result.exit_code, 0);
   EXPECT_EQ(result.out, kBanner + "Working. . .");
-  EXPECT_EQ(result.err.rfind("Runtime error 101 at ", 0), 0u) << result.err;
-  EXPECT_EQ(result.err.back(), '\n');
+  EXPECT_EQ(result.err.rfind("Runtime error " + std::to_string(result.exit_code) + " at ", 0), 0u)
+      << result.err;
   EXPECT_EQ(ReadFile(dir / "SUPP/QVRHST.FON"), "an earlier phone directory");
+  EXPECT_EQ(SortedNames(dir / "SUPP"), (std::vector<std::string>{"QVR.P", "QVRHST.FON"}));
+}
+
+TEST(QvrconvTest, TemporaryFileNeverTakesANameThatExists) {
+  TempDir dir, outside;
+  WriteFile(outside / "TARGET", "a file outside the directory");
+  struct Case {
+    std::string name;
+    bool link_outside;
+  } cases[] = {{"QVRHST.$$$", true}, {"QVRHST.$$$", false}, {"qvrhst.$$$", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (c.link_outside ? " as a link leading outside" : " as a file"));
+    fs::remove_all(dir / "SUPP");
+    fs::create_directory(dir / "SUPP");
+    WriteFile(dir / "SUPP/QVR.P", OldEntry("BBS ONE"));
+    if (c.link_outside) {
+      fs::create_symlink(outside / "TARGET", dir / ("SUPP/" + c.name));
+    } else {
+      WriteFile(dir / ("SUPP/" + c.name), "the user's own file");
+      WriteFile(dir / "SUPP/QVRHST.$01", "another file of the user's");
+    }
+    auto result = RunProgram({"qvrconv"}, dir.path);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(ReadFile(dir / "SUPP/QVRHST.FON"), NewEntry("BBS ONE"));
+    EXPECT_FALSE(fs::is_symlink(dir / "SUPP/QVRHST.FON"));
+    EXPECT_EQ(ReadFile(outside / "TARGET"), "a file outside the directory");
+    if (c.link_outside) {
+      EXPECT_TRUE(fs::is_symlink(dir / ("SUPP/" + c.name)));
+      EXPECT_EQ(SortedNames(dir / "SUPP"),
+                (std::vector<std::string>{"QVR.P", "QVRHST.$$$", "QVRHST.FON"}));
+    } else {
+      EXPECT_EQ(ReadFile(dir / ("SUPP/" + c.name)), "the user's own file");
+      EXPECT_EQ(ReadFile(dir / "SUPP/QVRHST.$01"), "another file of the user's");
+      EXPECT_EQ(SortedNames(dir / "SUPP").size(), 4u);
+    }
+  }
+}
+
+TEST(QvrconvTest, NamesAreFoundInAnyCaseAndLinksLeadingOutsideAreNotFollowed) {
+  enum Setup { kLowerCase, kLowerCaseNew, kOldLinkOutside, kSuppLinkOutside, kOldLinkInside,
+               kNewLinkOutside };
+  struct Case {
+    Setup setup;
+    int exit_code;
+    std::vector<std::string> supp_names;  // what the directory holding SUPP\ ends up with
+  } cases[] = {
+      {kLowerCase, 0, {"qvr.p", "qvrhst.fon"}},
+      {kLowerCaseNew, 0, {"QVR.P", "qvrhst.fon"}},
+      {kOldLinkOutside, 1, {"QVR.P"}},
+      {kSuppLinkOutside, 1, {"QVR.P"}},
+      {kOldLinkInside, 0, {"QVR.P", "QVRHST.FON"}},
+      {kNewLinkOutside, 0, {"QVR.P", "QVRHST.FON"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(c.setup));
+    TempDir dir, outside;
+    WriteFile(outside / "QVR.P", OldEntry("OUTSIDE"));
+    WriteFile(outside / "QVRHST.FON", "outside");
+    std::string supp = c.setup == kLowerCase ? "supp" : "SUPP";
+    if (c.setup == kSuppLinkOutside) {
+      fs::create_directory_symlink(outside.path, dir / supp);
+    } else {
+      fs::create_directory(dir / supp);
+    }
+    switch (c.setup) {
+      case kLowerCase:
+        WriteFile(dir / "supp/qvr.p", OldEntry("BBS ONE"));
+        WriteFile(dir / "supp/qvrhst.fon", "an earlier phone directory");
+        break;
+      case kLowerCaseNew:
+        WriteFile(dir / "SUPP/QVR.P", OldEntry("BBS ONE"));
+        WriteFile(dir / "SUPP/qvrhst.fon", "an earlier phone directory");
+        break;
+      case kOldLinkOutside:
+        fs::create_symlink(outside / "QVR.P", dir / "SUPP/QVR.P");
+        break;
+      case kSuppLinkOutside:
+        break;
+      case kOldLinkInside:
+        WriteFile(dir / "OLD.P", OldEntry("BBS ONE"));
+        fs::create_symlink("../OLD.P", dir / "SUPP/QVR.P");
+        break;
+      case kNewLinkOutside:
+        WriteFile(dir / "SUPP/QVR.P", OldEntry("BBS ONE"));
+        fs::create_symlink(outside / "QVRHST.FON", dir / "SUPP/QVRHST.FON");
+        break;
+    }
+    auto result = RunProgram({"qvrconv"}, dir.path);
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
+    if (c.exit_code == 0) {
+      EXPECT_EQ(ReadFile(dir / (supp + "/" + c.supp_names[1])), NewEntry("BBS ONE"));
+      EXPECT_EQ(SortedNames(dir / supp), c.supp_names);
+    } else {
+      EXPECT_EQ(result.out, kBanner + "\nERROR: Cannot open SUPP\\QVR.P\n");
+    }
+    EXPECT_EQ(SortedNames(outside.path), (std::vector<std::string>{"QVR.P", "QVRHST.FON"}));
+    EXPECT_EQ(ReadFile(outside / "QVRHST.FON"), "outside");
+  }
+}
+
+// The screen as the text file of --screen gives it for messages `shown` from the top row.
+std::string ScreenText(std::string shown) {
+  if (shown.empty() || shown.back() != '\n') shown += '\n';
+  while (std::count(shown.begin(), shown.end(), '\n') < 25) shown += '\n';
+  return shown;
+}
+
+TEST(QvrconvTest, ScreenFilesShowTheMessagesOnEveryPath) {
+  const std::string success = kBanner +
+                              "Working. . . Done!\n\n"
+                              "Your new SUPP\\QVRHST.FON has been created and contains 1 pages.\n\n"
+                              "You may want to save your old SUPP\\QVR.P phone directory just in "
+                              "case!\n\n";
+  enum Setup { kConverts, kNoOldFile, kOutputFull };
+  struct Case {
+    Setup setup;
+    int exit_code;
+    std::string out, shown;
+  } cases[] = {
+      {kConverts, 0, success, success},
+      {kNoOldFile, 1, kBanner + "\nERROR: Cannot open SUPP\\QVR.P\n",
+       kBanner + "\nERROR: Cannot open SUPP\\QVR.P\n"},
+      {kOutputFull, 101, "", success},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("case " + std::to_string(c.setup));
+    TempDir dir, screens;
+    fs::create_directory(dir / "SUPP");
+    if (c.setup != kNoOldFile) WriteFile(dir / "SUPP/QVR.P", OldEntry("BBS ONE"));
+    std::vector<std::string> argv = {"qvrconv", "--mono", "--headless", "--keys", "{Enter}",
+                                     "--screen", screens / "screen.txt",
+                                     "--screen-raw", screens / "screen.raw"};
+    if (c.setup == kOutputFull) {
+      argv[0] = std::string(QVR_BIN_DIR) + "/qvrconv";
+      argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full"});
+    }
+    auto result = RunProgram(argv, dir.path);
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(ReadFile(screens / "screen.txt"), ScreenText(c.shown));
+    std::string raw = ReadFile(screens / "screen.raw");
+    ASSERT_EQ(raw.size(), 4000u);
+    EXPECT_EQ(raw.substr(0, 8), std::string("Q\x07V\x07R\x07 \x07", 8));
+    // Row 4 holds the error message, row 5 the page count.
+    int row = c.setup == kNoOldFile ? 4 : 5;
+    EXPECT_EQ(raw.substr(TextPage::Offset(1, row), 4),
+              std::string(c.setup == kNoOldFile ? "E\x07R\x07" : "Y\x07o\x07", 4));
+  }
+}
+
+TEST(QvrconvTest, FailedWriteToStandardOutputIsTheRunTimeError) {
+  struct Case {
+    bool old_file;
+    int exit_code;
+  } cases[] = {{true, 101}, {false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.old_file ? "converts" : "no old file");
+    TempDir dir;
+    fs::create_directory(dir / "SUPP");
+    if (c.old_file) WriteFile(dir / "SUPP/QVR.P", OldEntry("BBS ONE"));
+    auto result = RunProgram({"/bin/sh", "-c", "exec \"$0\" >/dev/full",
+                              std::string(QVR_BIN_DIR) + "/qvrconv"},
+                             dir.path);
+    EXPECT_EQ(result.exit_code, c.exit_code);
+    if (c.exit_code == 101) {
+      EXPECT_EQ(result.err.rfind("Runtime error 101 at ", 0), 0u) << result.err;
+      EXPECT_EQ(ReadFile(dir / "SUPP/QVRHST.FON"), NewEntry("BBS ONE"));
+    }
+  }
 }
 
 TEST(QvrconvTest, HelpAndVersionTouchNoFiles) {

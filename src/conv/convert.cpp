@@ -1,46 +1,52 @@
 #include "conv/convert.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
-#include <new>
-#include <utility>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "common/console.h"
 #include "common/dos.h"
+#include "common/host.h"
 #include "common/run_error.h"
 
 namespace qvr {
 namespace {
 
-constexpr const char* kOldPath = "SUPP/QVR.P";
-constexpr const char* kNewPath = "SUPP/QVRHST.FON";
-// The new directory is written under this name beside the old one and renamed over it once
-// complete, so that a failure midway leaves an existing SUPP\QVRHST.FON as it was.
-constexpr const char* kTempPath = "SUPP/QVRHST.$$$";
+constexpr const char* kOldPath = "C:\\SUPP\\QVR.P";
+constexpr const char* kNewPath = "C:\\SUPP\\QVRHST.FON";
+// The new directory is written under a name beside the old one and renamed over it once
+// complete, so that a failure midway leaves an existing SUPP\QVRHST.FON as it was. The
+// first of these extensions that nothing in SUPP holds yet is taken.
+constexpr const char* kTempBase = "C:\\SUPP\\QVRHST.";
+constexpr int kTempNames = 100;
 constexpr size_t kOldSize = sizeof(OldDirectoryEntry);
 constexpr size_t kNewSize = sizeof(DirectoryEntry);
 // Records moved per read and write: a few hundred kilobytes per system call.
 constexpr size_t kChunkRecords = 4096;
 
-/// The converter's open files for one run. Closes what is still open when the run ends
-/// early, and removes an unfinished temporary file.
+/// The converter's open files for one run: the old directory under a DOS handle, the
+/// temporary file as a host file. Closes what is still open when the run ends early, and
+/// removes the temporary file this run created unless it became the new directory.
 struct ConvertFiles {
-  int old_fd = -1;
+  explicit ConvertFiles(Dos& run_dos) : dos(run_dos) {}
+
+  Dos& dos;
+  int old_handle = -1;
   int temp_fd = -1;
-  bool temp_created = false;
+  std::string temp_path;  ///< host path of the file this run created; empty before
   bool renamed = false;
 
   ~ConvertFiles() {
-    if (old_fd >= 0) ::close(old_fd);
+    if (old_handle >= 0) dos.Close(old_handle);
     if (temp_fd >= 0) ::close(temp_fd);
-    if (temp_created && !renamed) ::unlink(kTempPath);
+    if (!temp_path.empty() && !renamed) ::unlink(temp_path.c_str());
   }
 };
 
@@ -49,24 +55,37 @@ struct ConvertFiles {
   throw RunError(DosErrorFromErrno(errno), loc);
 }
 
-// DOS cannot open a read-only file for reading and writing; on the host that must hold
-// even for root, so the permission bits are checked as well.
-bool IsWritableFile(const struct stat& info) {
-  return S_ISREG(info.st_mode) && (info.st_mode & 0222) != 0;
-}
-
-int OpenOldDirectory() {
-  struct stat info {};
-  if (::stat(kOldPath, &info) != 0 || !IsWritableFile(info)) return -1;
-  return ::open(kOldPath, O_RDWR);
-}
-
 // False when an existing SUPP\QVRHST.FON could not be truncated on DOS: read-only or a
-// directory.
-bool NewDirectoryReplaceable() {
-  struct stat info {};
-  if (::stat(kNewPath, &info) != 0) return errno == ENOENT;
-  return IsWritableFile(info);
+// directory. A name DOS does not see (a link leading off the drive) counts as free, since
+// the rename replaces the entry and never writes through it.
+bool NewDirectoryReplaceable(Dos& dos) {
+  int handle = -1;
+  int error = dos.Open(kNewPath, OpenMode::kReadWrite, handle);
+  if (error == kDosOk) dos.Close(handle);
+  return error == kDosOk || error == kFileNotFound;
+}
+
+std::string TempExtension(int attempt) {
+  if (attempt == 0) return "$$$";
+  return "$" + std::string(1, static_cast<char>('0' + attempt / 10)) +
+         static_cast<char>('0' + attempt % 10);
+}
+
+// Creates the temporary file under a name that does not exist yet in any case, so that no
+// file of the user's is truncated or removed and no link is written through. Returns the
+// descriptor, or -1.
+int CreateTempFile(Dos& dos, std::string& host_path) {
+  for (int attempt = 0; attempt < kTempNames; ++attempt) {
+    std::string path;
+    if (dos.HostPath(kTempBase + TempExtension(attempt), path) != kDosOk) return -1;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      host_path = path;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
 }
 
 std::string FieldText(const char* chars, size_t width) { return std::string(chars, width); }
@@ -78,16 +97,11 @@ void SetBlankFilled(PString<N>& field, const std::string& text) {
   field.SetText(text);
 }
 
-void ReadFully(int fd, uint8_t* buffer, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t got = ::read(fd, buffer + done, count - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) ThrowHostError();
-    // The file grew shorter while being read: a read past its end.
-    if (got == 0) throw RunError(kReadPastEof);
-    done += static_cast<size_t>(got);
-  }
+void ReadFully(Dos& dos, int handle, uint8_t* buffer, size_t count) {
+  size_t got = 0;
+  CheckIo(dos.Read(handle, buffer, count, got));
+  // The file grew shorter while being read: a read past its end.
+  if (got != count) throw RunError(kReadPastEof);
 }
 
 void WriteFully(int fd, const uint8_t* buffer, size_t count) {
@@ -108,7 +122,7 @@ void ConvertRecords(ConvertFiles& files, uint64_t record_count) {
   uint64_t left = record_count;
   while (left > 0) {
     size_t records = static_cast<size_t>(std::min<uint64_t>(left, kChunkRecords));
-    ReadFully(files.old_fd, old_chunk.data(), records * kOldSize);
+    ReadFully(files.dos, files.old_handle, old_chunk.data(), records * kOldSize);
     for (size_t i = 0; i < records; ++i) {
       OldDirectoryEntry old;
       std::memcpy(&old, old_chunk.data() + i * kOldSize, kOldSize);
@@ -121,34 +135,50 @@ void ConvertRecords(ConvertFiles& files, uint64_t record_count) {
 }
 
 // Opens both files; the old one's size must be whole records. Returns the record count.
-uint64_t OpenFiles(std::ostream& out, ConvertFiles& files) {
-  files.old_fd = OpenOldDirectory();
-  if (files.old_fd < 0) ReportError(out, 1);
-  struct stat info {};
-  if (::fstat(files.old_fd, &info) != 0) ThrowHostError();
-  uint64_t size = static_cast<uint64_t>(info.st_size);
-  if (size % kOldSize != 0) ReportError(out, 3);
-  if (!NewDirectoryReplaceable()) ReportError(out, 2);
-  files.temp_fd = ::open(kTempPath, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (files.temp_fd < 0) ReportError(out, 2);
-  files.temp_created = true;
-  return size / kOldSize;
+uint64_t OpenFiles(ConvertOutput& output, ConvertFiles& files) {
+  if (files.dos.Open(kOldPath, OpenMode::kReadWrite, files.old_handle) != kDosOk) {
+    files.old_handle = -1;
+    ReportError(output, 1);
+  }
+  int64_t size = 0;
+  CheckIo(files.dos.FileSize(files.old_handle, size));
+  if (static_cast<uint64_t>(size) % kOldSize != 0) ReportError(output, 3);
+  if (!NewDirectoryReplaceable(files.dos)) ReportError(output, 2);
+  files.temp_fd = CreateTempFile(files.dos, files.temp_path);
+  if (files.temp_fd < 0) ReportError(output, 2);
+  return static_cast<uint64_t>(size) / kOldSize;
 }
 
 void CloseFiles(ConvertFiles& files) {
-  int old_fd = std::exchange(files.old_fd, -1);
-  if (::close(old_fd) != 0) ThrowHostError();
-  int temp_fd = std::exchange(files.temp_fd, -1);
-  if (::close(temp_fd) != 0) ThrowHostError();
-  if (::rename(kTempPath, kNewPath) != 0) ThrowHostError();
+  CheckIo(files.dos.Close(std::exchange(files.old_handle, -1)));
+  if (::close(std::exchange(files.temp_fd, -1)) != 0) ThrowHostError();
+  // Looked up only now, so that the rename replaces whatever entry DOS sees under the name,
+  // in its own case.
+  std::string new_path;
+  CheckIo(files.dos.HostPath(kNewPath, new_path));
+  if (::rename(files.temp_path.c_str(), new_path.c_str()) != 0) ThrowHostError();
   files.renamed = true;
 }
 
-void WriteSummary(std::ostream& out, uint64_t pages) {
-  out << " Done!\n\n";
-  out << "Your new SUPP\\QVRHST.FON has been created and contains " << pages << " pages.\n\n";
-  out << "You may want to save your old SUPP\\QVR.P phone directory just in case!\n\n";
-  out.flush();
+// Writes a message to standard output and to the console, where a line end is CR LF.
+void WriteMessage(ConvertOutput& output, const std::string& text) {
+  output.out << text;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    output.console.WriteLn(text.substr(start, end - start));
+  }
+  output.console.Write(text.substr(start));
+}
+
+void WriteSummary(ConvertOutput& output, uint64_t pages) {
+  WriteMessage(output, " Done!\n\n");
+  WriteMessage(output, "Your new SUPP\\QVRHST.FON has been created and contains " +
+                           std::to_string(pages) + " pages.\n\n");
+  WriteMessage(output, "You may want to save your old SUPP\\QVR.P phone directory just in case!\n\n");
+  // Messages that could not be written make the run a failure, as a failed console write
+  // was one on DOS.
+  output.out.flush();
+  if (!output.out) throw RunError(kDiskWriteError);
 }
 
 }  // namespace
@@ -216,45 +246,42 @@ uint64_t PageCount(uint64_t records) {
   return records / EntriesPerPage + (records % EntriesPerPage != 0 ? 1 : 0);
 }
 
-void ReportError(std::ostream& out, int code) {
-  out << "\nERROR: ";
-  if (code == 1) out << "Cannot open SUPP\\QVR.P";
-  if (code == 2) out << "Cannot create SUPP\\QVRHST.FON";
-  if (code == 3) out << "SUPP\\QVR.P is damaged: its size is not a multiple of 81 bytes";
-  out << "\n";
-  out.flush();
+void ReportError(ConvertOutput& output, int code) {
+  WriteMessage(output, "\nERROR: ");
+  if (code == 1) WriteMessage(output, "Cannot open SUPP\\QVR.P");
+  if (code == 2) WriteMessage(output, "Cannot create SUPP\\QVRHST.FON");
+  if (code == 3) {
+    WriteMessage(output, "SUPP\\QVR.P is damaged: its size is not a multiple of 81 bytes");
+  }
+  WriteMessage(output, "\n");
+  output.out.flush();
   throw ProgramExit{code};
 }
 
-void ConvertDirectory(std::ostream& out) {
-  out << "QVR v8.8 to QVR HST v1.xx Dialing Directory Conversion Utility\n";
-  out << "Copyright (C) 1993 Basalt Ridge Software. All rights reserved.\n";
-  ConvertFiles files;
+void ConvertDirectory(Dos& dos, ConvertOutput& output) {
+  output.console.SetAttr(0x07);
+  WriteMessage(output, "QVR v8.8 to QVR HST v1.xx Dialing Directory Conversion Utility\n");
+  WriteMessage(output, "Copyright (C) 1993 Basalt Ridge Software. All rights reserved.\n");
+  ConvertFiles files{dos};
   // The count is wider than DOS's 16 bits so that a directory of more than 65535 entries
   // still reports its true page count.
-  uint64_t record_count = OpenFiles(out, files);
-  out << "Working. . .";
-  out.flush();
+  uint64_t record_count = OpenFiles(output, files);
+  WriteMessage(output, "Working. . .");
+  output.out.flush();
   ConvertRecords(files, record_count);
   CloseFiles(files);
-  WriteSummary(out, PageCount(record_count));
+  WriteSummary(output, PageCount(record_count));
 }
 
-int RunConvertDirectory(std::ostream& out, std::ostream& err) {
-  try {
-    ConvertDirectory(out);
+int RunConvertDirectory(const Options& options, std::ostream& out) {
+  // The converter reads no keys and has no dialogue: the terminal is never taken over.
+  Options headless = options;
+  headless.headless = true;
+  return RunOnHost(headless, [&out](Host& host) {
+    ConvertOutput output{out, host.console};
+    ConvertDirectory(host.dos, output);
     return 0;
-  } catch (const ProgramExit& exit) {
-    return exit.code;
-  } catch (const RunError& error) {
-    out.flush();
-    err << error.ReportLine() << "\n";
-    return error.code;
-  } catch (const std::bad_alloc&) {
-    out.flush();
-    err << RunError(kHeapOverflow).ReportLine() << "\n";
-    return kHeapOverflow;
-  }
+  });
 }
 
 }  // namespace qvr

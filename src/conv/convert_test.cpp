@@ -1,13 +1,18 @@
 #include "conv/convert.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/host.h"
 #include "common/test_files.h"
 
 namespace qvr {
@@ -56,16 +61,57 @@ class ConvertTest : public ::testing::Test {
     fs::create_directory("SUPP");
   }
   void TearDown() override { fs::current_path(old_cwd_); }
+  // Runs the converter with drive C on the test directory; returns the exit code.
   int Run() {
     out_.str("");
     err_.str("");
-    return RunConvertDirectory(out_, err_);
+    host_ = std::make_unique<Host>(true);
+    EXPECT_EQ(host_->dos.Configure({{{'C', dir_.string()}}, 0, ""}), "");
+    ConvertOutput output{out_, host_->console};
+    try {
+      ConvertDirectory(host_->dos, output);
+      return 0;
+    } catch (const ProgramExit& exit) {
+      return exit.code;
+    } catch (const RunError& error) {
+      err_ << error.ReportLine() << "\n";
+      return error.code;
+    }
+  }
+  // A row of the screen the last run left, trailing blanks cut.
+  std::string ScreenRow(int row) const {
+    std::string text = host_->page.RowText(row);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   std::string NewFile() const { return ReadFile(dir_ / "SUPP" / "QVRHST.FON"); }
 
   TempDir temp_;
   fs::path dir_ = temp_.path, old_cwd_;
   std::ostringstream out_, err_;
+  std::unique_ptr<Host> host_;
+};
+
+// Lets files grow only to `bytes` while it lives, so that a write fails midway as on a full
+// disk; the signal that would end the process instead is ignored meanwhile.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    struct rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    saved_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  struct rlimit saved_ {};
+  void (*saved_signal_)(int) = SIG_DFL;
 };
 
 TEST(TrimBlanksTest, RemovesOnlyLeadingAndTrailingBlanks) {
@@ -259,18 +305,45 @@ TEST_F(ConvertTest, ReportedErrorsEndWithTheirOwnExitCodeAndKeepTheNewFile) {
   }
 }
 
-TEST_F(ConvertTest, WriteFailureMidwayKeepsTheOldNewFile) {
-  // The temporary file leads to a device that is always full.
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const std::string record = OldRecord(OldFields{});
-  WriteFile("SUPP/QVR.P", record + record);
+TEST_F(ConvertTest, WriteFailureMidwayKeepsTheOldNewFileAndTheUsersFiles) {
+  std::string old_file;
+  for (int n = 0; n < 100; ++n) old_file += OldRecord(OldFields{});
+  WriteFile("SUPP/QVR.P", old_file);
   WriteFile("SUPP/QVRHST.FON", "an earlier phone directory");
-  fs::create_symlink("/dev/full", "SUPP/QVRHST.$$$");
-  EXPECT_EQ(Run(), 101);
+  WriteFile("SUPP/QVRHST.$$$", "the user's own file");
+  int exit_code = 0;
+  {
+    // The new file of 9800 bytes fails after 4096.
+    FileSizeLimit limit(4096);
+    exit_code = Run();
+  }
+  EXPECT_NE(exit_code, 0);
   EXPECT_EQ(out_.str(), kBanner + "Working. . .");
-  EXPECT_EQ(err_.str().rfind("Runtime error 101 at ", 0), 0u) << err_.str();
+  EXPECT_EQ(err_.str().rfind("Runtime error " + std::to_string(exit_code) + " at ", 0), 0u)
+      << err_.str();
   EXPECT_EQ(NewFile(), "an earlier phone directory");
-  EXPECT_FALSE(fs::exists(fs::symlink_status("SUPP/QVRHST.$$$")));
+  EXPECT_EQ(ReadFile("SUPP/QVRHST.$$$"), "the user's own file");
+  EXPECT_FALSE(fs::exists(fs::symlink_status("SUPP/QVRHST.$01")));
+}
+
+TEST_F(ConvertTest, MessagesAlsoGoToTheConsole) {
+  struct Case {
+    std::string old_file;
+    std::vector<std::string> rows;  // rows 3 to 7 of the screen
+  } cases[] = {
+      {OldRecord(OldFields{}),
+       {"Working. . . Done!", "", "Your new SUPP\\QVRHST.FON has been created and contains 1 pages.",
+        "", "You may want to save your old SUPP\\QVR.P phone directory just in case!"}},
+      {OldRecord(OldFields{}).substr(1),
+       {"", "ERROR: SUPP\\QVR.P is damaged: its size is not a multiple of 81 bytes", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("SUPP/QVR.P", c.old_file);
+    Run();
+    EXPECT_EQ(ScreenRow(1), "QVR v8.8 to QVR HST v1.xx Dialing Directory Conversion Utility");
+    EXPECT_EQ(ScreenRow(2), "Copyright (C) 1993 Basalt Ridge Software. All rights reserved.");
+    for (int row = 3; row <= 7; ++row) EXPECT_EQ(ScreenRow(row), c.rows[row - 3]) << "row " << row;
+  }
 }
 
 TEST_F(ConvertTest, ReplacesAnExistingNewFileCompletely) {

@@ -1,6 +1,6 @@
 // qvrconv: converts the old phone directory SUPP\QVR.P of the current directory into
-// SUPP\QVRHST.FON. A console program: its messages go to standard output, a run-time error
-// report to standard error.
+// SUPP\QVRHST.FON. A console program: its messages go to standard output (and to the screen
+// that --screen writes), a run-time error report to standard error.
 #include <iostream>
 
 #include "common/options.h"
@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
     std::cout << "qvrconv v" << kKitVersion << " (Basalt Ridge Software)\n";
     return 0;
   }
-  return RunConvertDirectory(std::cout, std::cerr);
+  return RunConvertDirectory(options, std::cout);
 }
