@@ -417,6 +417,7 @@ int DosErrorFromErrno(int host_errno, bool parent_missing) {
     case EBADF:
       return kInvalidHandle;
     case ENOSPC:
+    case EFBIG:  // a file size limit is a full disk to the program
       return kDiskWriteError;
     default:
       // EACCES, EPERM, EROFS, EISDIR and whatever else the host refuses.

@@ -574,7 +574,7 @@ TEST(DosErrors, HostErrorsMapToDosNumbers) {
   const Case cases[] = {
       {ENOENT, false, 2}, {ENOENT, true, 3}, {ENOTDIR, false, 3},  {EACCES, false, 5},
       {EPERM, false, 5},  {EROFS, false, 5}, {EISDIR, false, 5},   {EMFILE, false, 4},
-      {ENFILE, false, 4}, {EBADF, false, 6}, {ENOSPC, false, 101}, {EIO, false, 5},
+      {ENFILE, false, 4}, {EBADF, false, 6}, {ENOSPC, false, 101}, {EFBIG, false, 101}, {EIO, false, 5},
   };
   for (const Case& c : cases) EXPECT_EQ(DosErrorFromErrno(c.host_errno, c.parent_missing), c.dos);
 }
