@@ -2,22 +2,17 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "common/host_file.h"
 
 namespace qvr {
 namespace {
 
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read key script file '" + path + "'";
-    return false;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
+  std::string why;
+  if (ReadHostFile(path, text, why)) return true;
+  error = "cannot read key script file '" + path + "': " + why;
+  return false;
 }
 
 bool ParseDrive(const std::string& value, Options& options, std::string& error) {

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <set>
 
 #include "common/cp437.h"
 #include "common/dos_names.h"
 #include "common/dos_time.h"
+#include "common/host_file.h"
 #include "install/master_file.h"
 
 namespace qvr {
@@ -195,10 +195,9 @@ bool ReadPackInput(const std::string& path, const std::string& into, PackInput& 
         << "\" is longer than 12 characters\n";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  input.data.assign(std::istreambuf_iterator<char>(in), {});
-  if (!in.good() && !in.eof()) {
-    err << "qvrtool: " << path << ": cannot read the file\n";
+  std::string why;
+  if (!ReadHostFile(path, input.data, why)) {
+    err << "qvrtool: " << path << ": cannot read the file: " << why << "\n";
     return false;
   }
   input.path = path;

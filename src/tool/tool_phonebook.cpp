@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "common/cp437.h"
+#include "common/host_file.h"
 #include "conv/convert.h"
-#include "tool/tool_files.h"
 
 namespace qvr {
 namespace {

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "common/cp437.h"
+#include "common/host_file.h"
 #include "common/real48.h"
 #include "protocols/protocol_list.h"
-#include "tool/tool_files.h"
 
 namespace qvr {
 namespace {

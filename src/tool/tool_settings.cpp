@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "common/cp437.h"
+#include "common/host_file.h"
 #include "common/real48.h"
 #include "settings/settings_blocks.h"
-#include "tool/tool_files.h"
 
 namespace qvr {
 

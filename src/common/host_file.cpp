@@ -1,4 +1,4 @@
-#include "tool/tool_files.h"
+#include "common/host_file.h"
 
 #include <sys/stat.h>
 

@@ -3,7 +3,7 @@
 
 namespace qvr {
 
-/// Reads a whole host file for inspection. False with `why` set (e.g. "not a regular file",
+/// Reads a whole host file (a key script, a file to inspect or pack). False with `why` set (e.g. "not a regular file",
 /// or the system's reason) when it is not a readable regular file.
 bool ReadHostFile(const std::string& path, std::string& bytes, std::string& why);
 
