@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <iostream>
 
 #include "common/host_file.h"
 
@@ -137,6 +138,24 @@ bool ParseOptions(int argc, char** argv, OptionSet set, Options& options, std::s
     }
   }
   return true;
+}
+
+std::optional<int> StartCommandLine(int argc, char** argv, OptionSet set,
+                                    const std::string& version_line, Options& options) {
+  std::string error;
+  if (!ParseOptions(argc, argv, set, options, error)) {
+    std::cerr << options.program << ": " << error << " (see --help)\n";
+    return 2;
+  }
+  if (options.help) {
+    std::cout << UsageText(set, options.program);
+    return 0;
+  }
+  if (options.version) {
+    std::cout << version_line << "\n";
+    return 0;
+  }
+  return std::nullopt;
 }
 
 std::string UsageText(OptionSet set, const std::string& program) {

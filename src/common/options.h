@@ -29,6 +29,12 @@ enum class OptionSet { kInstaller, kConverter };
 /// Parses argv; on a fault returns false with a one-line message in `error`.
 bool ParseOptions(int argc, char** argv, OptionSet set, Options& options, std::string& error);
 
+/// The start of every kit program: parses the command line and answers --help and --version
+/// on standard output. Returns the exit code when the program has nothing more to do (0 after
+/// help or version, 2 after a one-line error on standard error), nothing when it should run.
+std::optional<int> StartCommandLine(int argc, char** argv, OptionSet set,
+                                    const std::string& version_line, Options& options);
+
 /// The --help text of a program.
 std::string UsageText(OptionSet set, const std::string& program);
 

@@ -9,18 +9,8 @@
 int main(int argc, char** argv) {
   using namespace qvr;
   Options options;
-  std::string error;
-  if (!ParseOptions(argc, argv, OptionSet::kConverter, options, error)) {
-    std::cerr << options.program << ": " << error << "\n";
-    return 2;
-  }
-  if (options.help) {
-    std::cout << UsageText(OptionSet::kConverter, options.program);
-    return 0;
-  }
-  if (options.version) {
-    std::cout << "qvrconv v" << kKitVersion << " (Basalt Ridge Software)\n";
-    return 0;
-  }
+  std::string version = std::string("qvrconv v") + kKitVersion + " (Basalt Ridge Software)";
+  if (auto done = StartCommandLine(argc, argv, OptionSet::kConverter, version, options))
+    return *done;
   return RunConvertDirectory(options, std::cout);
 }
