@@ -1,8 +1,6 @@
 #include "install/master_file.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +10,7 @@
 
 #include "common/dos_time.h"
 #include "common/test_files.h"
+#include "install/test_package.h"
 #include "shell/test_app.h"
 
 namespace qvr {
@@ -21,12 +20,6 @@ namespace fs = std::filesystem;
 
 const uint32_t kInstallerStamp = PackDosTime({1995, 3, 9, 8, 30, 12});
 const std::string kInstallerBytes = "MZ installer image";
-
-struct Member {
-  std::string name;
-  std::string data;
-  uint32_t time = PackDosTime({1994, 7, 15, 13, 45, 30});
-};
 
 // Distinct bytes per member and position, so that a shifted or mixed copy shows.
 std::string Pattern(size_t size, int seed) {
@@ -51,23 +44,6 @@ void PatchEntry(std::string& master, int k, int32_t size, int32_t offset) {
   master.replace(at, kMemberEntrySize, RecordBytes(entry));
 }
 
-// A master file as the packer lays it out: the directory, then the data back to back.
-std::string PackMembers(const std::vector<Member>& members, int count) {
-  std::string directory, data;
-  int32_t offset = static_cast<int32_t>(members.size()) * kMemberEntrySize;
-  for (const Member& m : members) {
-    MemberEntry entry;
-    entry.Name.SetPadded(m.name);
-    entry.Size = static_cast<int32_t>(m.data.size());
-    entry.Offset = offset + static_cast<int32_t>(data.size());
-    entry.Time = m.time;
-    directory += RecordBytes(entry);
-    data += m.data;
-  }
-  if (!directory.empty()) directory[25] = static_cast<char>(count);
-  return directory + data;
-}
-
 class MasterFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,17 +56,10 @@ class MasterFileTest : public ::testing::Test {
     WriteHostFile("QVRINST.EXE", kInstallerBytes, kInstallerStamp);
   }
   void WriteHostFile(const std::string& name, const std::string& bytes, uint32_t stamp = 0) {
-    WriteFile(root_ + "/" + name, bytes);
-    if (stamp == 0) return;
-    timespec times[2] = {{HostTimeFromDos(stamp), 0}, {HostTimeFromDos(stamp), 0}};
-    utimensat(AT_FDCWD, (root_ + "/" + name).c_str(), times, 0);
+    WriteStampedFile(root_ + "/" + name, bytes, stamp);
   }
   std::string ReadHostFile(const std::string& name) const { return ReadFile(root_ + "/" + name); }
-  uint32_t HostStamp(const std::string& name) const {
-    struct stat st {};
-    stat((root_ + "/" + name).c_str(), &st);
-    return DosTimeFromHost(st.st_mtime);
-  }
+  uint32_t HostStamp(const std::string& name) const { return DosStampOf(root_ + "/" + name); }
   // Every file and directory under the drive, as sorted relative paths.
   std::vector<std::string> Tree() const {
     std::vector<std::string> paths;

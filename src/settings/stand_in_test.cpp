@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "settings/settings_blocks.h"
 #include "settings/test_files.h"
 
@@ -37,6 +39,17 @@ TEST_F(StandInTest, StandInsCarryTheDefaultsAndSurviveAWrite) {
   EXPECT_EQ(ReadFile("QVRFER.COM").size(), driver_file.size());
   ReadSettingsBlocks(t.app, "");
   EXPECT_EQ(t.app.settings.DriverSettings.DriverHomeDir.Text(), "C:\\QVR\\");
+}
+
+TEST_F(StandInTest, ALauncherComesFirstAndTheBlockStaysInPlace) {
+  const std::string launcher = "#!/bin/sh\nexit 0\n";
+  Bytes plain = MakeStandInProgram(StandInKind::kMainProgram);
+  Bytes launched = MakeStandInProgram(StandInKind::kMainProgram, launcher);
+  ASSERT_EQ(launched.size(), plain.size());
+  EXPECT_EQ(std::string(launched.begin(), launched.begin() + launcher.size()), launcher);
+  // From the search window on, the two files are the same bytes.
+  EXPECT_TRUE(std::equal(plain.begin() + kHostFile.window_start, plain.end(),
+                         launched.begin() + kHostFile.window_start));
 }
 
 }  // namespace

@@ -17,6 +17,16 @@ struct ShellState {
   std::string NulPad;
 };
 
+/// The install dialogue's globals for one installation.
+struct InstallState {
+  /// The current drive and directory when the installation began, ending in a backslash:
+  /// the default answer of the path prompt and where the package is looked for.
+  std::string StartDir;
+  /// Set once the settings of an older installation have been read, to be written into
+  /// the new program files instead of building a drive table.
+  bool TransferMode = false;
+};
+
 /// All of the installer's state for one run, grouped by subsystem.
 struct App {
   explicit App(Host& h) : host(h), screen(h) {}
@@ -27,6 +37,7 @@ struct App {
   /// The install directory: empty until the install flow sets it; then upper-case, with a
   /// drive letter and colon in front and a backslash at the end ("C:\QVR\").
   std::string InstallDir;
+  InstallState install;
   SettingsRecord settings;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "shell/app.h"
 
@@ -16,10 +17,13 @@ struct TestApp {
     if (mono) host.page.video_mode = 7;
     SetKeys(keys);
   }
+  /// Keys from a script; each `{Shot}` keeps the page as it is at the next key read in
+  /// `shots`.
   void SetKeys(const std::string& keys) {
     std::string error;
     auto script = ScriptKeys::Parse(keys, error);
     EXPECT_TRUE(script) << error;
+    if (script) script->SetShotHandler([this](int) { shots.push_back(host.page); });
     host.keyboard.SetSource(std::move(script));
   }
   /// The characters of a row from a 1-based column, as code page 437 bytes.
@@ -30,6 +34,8 @@ struct TestApp {
     return text;
   }
   uint8_t Attr(int column, int row) const { return host.page.AttrAt(column, row); }
+
+  std::vector<TextPage> shots;
 };
 
 }  // namespace qvr

@@ -5,6 +5,7 @@
 #include "tool/tool_phonebook.h"
 #include "tool/tool_protocols.h"
 #include "tool/tool_settings.h"
+#include "tool/tool_stand_in.h"
 
 namespace qvr {
 
@@ -17,6 +18,8 @@ const std::vector<ToolCommand>& ToolCommands() {
       {"phonebook", "qvrtool phonebook FILE    (old SUPP\\QVR.P or new SUPP\\QVRHST.FON)",
        RunPhonebookCommand},
       {"demo", "qvrtool demo DIR", DemoCommand},
+      {"stand-in", "qvrtool stand-in FILE [ARG...]   (what the demo's QVRHST.EXE runs)",
+       StandInCommand},
   };
   return commands;
 }

@@ -24,23 +24,6 @@ std::string Hex(uint8_t byte) {
   return text;
 }
 
-// Text as a reader wants it: code page 437 letters as such, control codes as \xNN.
-std::string Readable(const std::string& text) {
-  std::string shown;
-  for (unsigned char ch : text) {
-    if (ch >= 0x80) {
-      shown += Cp437ToUtf8(ch);
-    } else if (ch < 0x20 || ch == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", ch);
-      shown += escape;
-    } else {
-      shown += static_cast<char>(ch);
-    }
-  }
-  return shown;
-}
-
 // "true at 1, 5, 7-11": the runs of true flags by their 1-based indices.
 template <int N>
 std::string TrueIndices(const Array1<bool, N>& flags) {
@@ -93,7 +76,7 @@ struct FieldPrinter {
   }
   template <int N>
   void String(const char* name, const PString<N>& field) {
-    out << name << ": \"" << Readable(field.Text()) << "\"";
+    out << name << ": \"" << ReadableText(field.Text()) << "\"";
     if (field.bytes[0] > N)
       out << " (length byte " << int{field.bytes[0]} << " exceeds " << N << ")";
     out << "\n";
@@ -139,28 +122,6 @@ struct FieldPrinter {
   }
 };
 
-// Where a layout's block lies in a file, or why it has none.
-struct BlockSearch {
-  std::optional<size_t> block_at;
-  std::string why_not;
-};
-
-BlockSearch SearchBlock(const Bytes& file, const SettingsFileLayout& layout) {
-  size_t start = static_cast<size_t>(layout.window_start);
-  std::string window_words =
-      "the " + std::to_string(kWindowLength) + "-byte window at offset " + std::to_string(start);
-  if (file.size() <= start) return {std::nullopt, "the file ends before " + window_words};
-  size_t count = std::min<size_t>(kWindowLength, file.size() - start);
-  int marker_end = FindMarker(file.data() + start, count);
-  if (marker_end < 0) return {std::nullopt, "no \"-->\" in " + window_words};
-  if (static_cast<size_t>(marker_end + layout.block_length) > count) {
-    return {std::nullopt, "the block after \"-->\" at offset " +
-                              std::to_string(start + marker_end - 3) +
-                              " would run past the bytes of " + window_words};
-  }
-  return {start + marker_end, ""};
-}
-
 std::string UpperBaseName(const std::string& path) {
   std::string name = path.substr(path.find_last_of("/\\") + 1);
   std::transform(name.begin(), name.end(), name.begin(),
@@ -195,6 +156,38 @@ void PrintBlock(const Bytes& file, size_t block_at, const SettingsFileLayout& la
 }
 
 }  // namespace
+
+std::string ReadableText(const std::string& text) {
+  std::string shown;
+  for (unsigned char ch : text) {
+    if (ch >= 0x80) {
+      shown += Cp437ToUtf8(ch);
+    } else if (ch < 0x20 || ch == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", ch);
+      shown += escape;
+    } else {
+      shown += static_cast<char>(ch);
+    }
+  }
+  return shown;
+}
+
+BlockSearch SearchBlock(const Bytes& file, const SettingsFileLayout& layout) {
+  size_t start = static_cast<size_t>(layout.window_start);
+  std::string window_words =
+      "the " + std::to_string(kWindowLength) + "-byte window at offset " + std::to_string(start);
+  if (file.size() <= start) return {std::nullopt, "the file ends before " + window_words};
+  size_t count = std::min<size_t>(kWindowLength, file.size() - start);
+  int marker_end = FindMarker(file.data() + start, count);
+  if (marker_end < 0) return {std::nullopt, "no \"-->\" in " + window_words};
+  if (static_cast<size_t>(marker_end + layout.block_length) > count) {
+    return {std::nullopt, "the block after \"-->\" at offset " +
+                              std::to_string(start + marker_end - 3) +
+                              " would run past the bytes of " + window_words};
+  }
+  return {start + marker_end, ""};
+}
 
 int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) {
