@@ -20,13 +20,11 @@ test: build
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# A ready package in demo/ and the installer started on it in this terminal.
+# A ready package in demo/ and the installer started on it in this terminal. The stand-in
+# QVRHST.EXE is a shell script, and extracted files carry no execute permission: sh starts it.
 demo: build
-	@if $(BUILD)/qvrtool demo demo >/dev/null 2>&1; then \
-	  cd demo && ./QVRINST.EXE; \
-	else \
-	  $(BUILD)/qvrinst; \
-	fi
+	@$(BUILD)/qvrtool demo demo >/dev/null
+	cd demo && ./QVRINST.EXE --run-with sh
 
 bench: build
 	@for b in bench/*.sh; do [ -e "$$b" ] && bash "$$b" $(BUILD); done; true
