@@ -8,8 +8,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "common/dos_time.h"
-#include "settings/stand_in.h"
+#include "platform/dos_time.h"
+#include "formats/stand_in.h"
 #include "tool/tool_pack.h"
 
 namespace qvr {
