@@ -29,7 +29,7 @@ struct MemberEntry {
 
 /// The master file's directory as read for one run of InstallMembers.
 struct MemberTable {
-  std::array<MemberEntry, kMaxMembers> slots;
+  std::array<MemberEntry, kMaxMembers> Slots;
   uint8_t MemberCount = 0;
 };
 

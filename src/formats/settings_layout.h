@@ -49,7 +49,7 @@ inline constexpr SettingsFileLayout kDriverFile{"QVRFER.COM", 11000, 4, 217};
 struct BlockStore {
   std::array<uint8_t, kWindowLength> BlockBuffer{};
   int BlockIndex = 1;     ///< 1-based position of the next byte to take or put
-  size_t bytes_read = 0;  ///< bytes of the window actually read
+  size_t BytesRead = 0;  ///< bytes of the window actually read
 };
 
 void PutByte(BlockStore& store, uint8_t value);

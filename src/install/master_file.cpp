@@ -83,20 +83,20 @@ MemberTable ReadMemberTable(App& app) {
   if (dos.Open(kMasterFileName, OpenMode::kReadWrite, master) != 0)
     ShowInstallError(app, 3, kMasterNotOpened, true);
   MemberTable table;
-  table.slots[0] = ReadRecord(dos, master);
-  table.MemberCount = table.slots[0].Count;
+  table.Slots[0] = ReadRecord(dos, master);
+  table.MemberCount = table.Slots[0].Count;
   if (table.MemberCount > kMaxMembers) {
     CheckIo(dos.Close(master));
     ShowInstallError(app, 2, kTooManyMembers, true);
   }
   PrintCountLine(app, table.MemberCount);
-  for (int k = 2; k <= table.MemberCount; ++k) table.slots[k - 1] = ReadRecord(dos, master);
+  for (int k = 2; k <= table.MemberCount; ++k) table.Slots[k - 1] = ReadRecord(dos, master);
   CheckIo(dos.Close(master));
   return table;
 }
 
 void ExtractMember(App& app, const MemberTable& table, int index) {
-  const MemberEntry& entry = table.slots[index - 1];
+  const MemberEntry& entry = table.Slots[index - 1];
   const std::string name = entry.Name.Text();
   Dos& dos = app.machine.dos;
   const std::string target = app.InstallDir + name;
@@ -127,12 +127,12 @@ void InstallMembers(App& app, const std::string& StartDir) {
   Console& console = app.machine.console;
   // One column for every " ... ", worked out from the first name.
   const int dots_column =
-      static_cast<int>(app.InstallDir.size()) + table.slots[0].Name.Length() + 17;
+      static_cast<int>(app.InstallDir.size()) + table.Slots[0].Name.Length() + 17;
   for (int i = 1; i <= table.MemberCount; ++i) {
     console.TextColor(app.screen.NormalColor);
     console.Write(" Installing ");
     console.TextColor(app.screen.HighColor);
-    console.Write(app.InstallDir + table.slots[i - 1].Name.Text());
+    console.Write(app.InstallDir + table.Slots[i - 1].Name.Text());
     console.GotoXY(dots_column, console.WhereY());
     console.TextColor(app.screen.NormalColor);
     console.Write(" ... ");

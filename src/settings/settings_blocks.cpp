@@ -87,11 +87,11 @@ OpenBlock FindSettingsMarker(App& app, const std::string& path, const SettingsFi
     FatalError(app.screen, file.error_base);
   if (dos.Seek(open.handle, file.window_start) != 0)
     CloseAndFail(app, open.handle, file.error_base + 1);
-  CheckIo(dos.Read(open.handle, store.BlockBuffer.data(), kWindowLength, store.bytes_read));
-  int block_index0 = FindMarker(store.BlockBuffer.data(), store.bytes_read);
+  CheckIo(dos.Read(open.handle, store.BlockBuffer.data(), kWindowLength, store.BytesRead));
+  int block_index0 = FindMarker(store.BlockBuffer.data(), store.BytesRead);
   if (block_index0 < 0) CloseAndFail(app, open.handle, file.error_base + 1);
   // A block that runs past the bytes read belongs to a damaged (cut short) file.
-  if (static_cast<size_t>(block_index0 + file.block_length) > store.bytes_read)
+  if (static_cast<size_t>(block_index0 + file.block_length) > store.BytesRead)
     CloseAndFail(app, open.handle, file.error_base + 1);
   store.BlockIndex = block_index0 + 1;
   open.block_position = file.window_start + block_index0;
