@@ -29,7 +29,7 @@ void DrawPathHint(App& app, bool old) {
 }  // namespace
 
 void AskPath(App& app, bool old) {
-  Console& console = app.host.console;
+  Console& console = app.machine.console;
   console.ClrScr();
   DrawPathHint(app, old);
   console.GotoXY(21, 3);

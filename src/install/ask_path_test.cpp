@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/test_app.h"
+#include "app/test_app.h"
 
 namespace qvr {
 namespace {
@@ -14,10 +14,10 @@ class AskPathTest : public ::testing::Test {
     t.SetKeys(keys);
     SetCursor(t.app.screen, false);  // hidden, as everywhere but in the input field
     t.app.install.StartDir = "C:\\COMM\\";
-    t.host.console.TextColor(t.app.screen.TitleColor);
-    t.host.console.TextBackground(0);
-    t.host.console.Window(kInstallLeft, kInstallTop, kInstallRight, kInstallBottom);
-    t.host.console.WriteLn("old text in the window");
+    t.machine.console.TextColor(t.app.screen.TitleColor);
+    t.machine.console.TextBackground(0);
+    t.machine.console.Window(kInstallLeft, kInstallTop, kInstallRight, kInstallBottom);
+    t.machine.console.WriteLn("old text in the window");
     AskPath(t.app, old);
   }
   // Text and attribute of the pieces of a row, as (column, text, attribute).
@@ -68,10 +68,10 @@ TEST_F(AskPathTest, TheAnswerIsTypedAtColumn24UpperCased) {
   EXPECT_EQ(t.app.screen.InputBuffer, "C:\\QVR\\BIN");
   EXPECT_EQ(t.Text(24, 9, 11), "C:\\QVR\\BIN ");
   // Afterwards light grey in the install window again, the cursor hidden at its corner.
-  EXPECT_EQ(t.host.console.Attr(), 0x07);
-  EXPECT_EQ(t.host.console.Left(), kInstallLeft);
-  EXPECT_EQ(t.host.console.Bottom(), kInstallBottom);
-  EXPECT_FALSE(t.host.page.CursorVisible());
+  EXPECT_EQ(t.machine.console.Attr(), 0x07);
+  EXPECT_EQ(t.machine.console.Left(), kInstallLeft);
+  EXPECT_EQ(t.machine.console.Bottom(), kInstallBottom);
+  EXPECT_FALSE(t.machine.page.CursorVisible());
 }
 
 TEST_F(AskPathTest, EnterAloneGivesTheStartDirectoryWithItsBackslash) {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "install/test_package.h"
-#include "settings/stand_in.h"
-#include "shell/screen.h"
-#include "shell/test_app.h"
+#include "formats/stand_in.h"
+#include "screen/screen.h"
+#include "app/test_app.h"
 
 namespace qvr {
 
@@ -44,14 +44,14 @@ class InstallFixture : public ::testing::Test {
     namespace fs = std::filesystem;
     fs::create_directories(c_ + "/PKG");
     fs::create_directories(a_);
-    ASSERT_EQ(t.host.dos.Configure({{{'C', c_}, {'A', a_}}, 0, "sh"}), "");
-    ASSERT_EQ(t.host.dos.ChangeDir("C:\\PKG"), 0);
+    ASSERT_EQ(t.machine.dos.Configure({{{'C', c_}, {'A', a_}}, 0, "sh"}), "");
+    ASSERT_EQ(t.machine.dos.ChangeDir("C:\\PKG"), 0);
     t.app.shell.NulPad = RepeatChar('\0', 70);
-    t.host.page.display = &shown;
+    t.machine.page.display = &shown;
     WriteStampedFile(c_ + "/PKG/QVRINST.EXE", kInstallerBytes, kInstallerStamp);
     WriteStampedFile(c_ + "/PKG/QUIVER_R.HST", PackMembers(members, 3), 0);
   }
-  void TearDown() override { t.host.page.display = nullptr; }
+  void TearDown() override { t.machine.page.display = nullptr; }
 
   static std::string Bytes(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
@@ -71,9 +71,9 @@ class InstallFixture : public ::testing::Test {
   /// view before it restored the screen it found.
   const TextPage& LastViewBeforeRestore() const {
     for (auto it = shown.pages.rbegin(); it != shown.pages.rend(); ++it)
-      if (it->bytes != t.host.page.bytes) return *it;
+      if (it->bytes != t.machine.page.bytes) return *it;
     ADD_FAILURE() << "no page shown other than the present one";
-    return t.host.page;
+    return t.machine.page;
   }
 
   TempDir temp;

@@ -8,7 +8,7 @@ namespace qvr {
 namespace {
 
 uint8_t ReadUpperKey(App& app) {
-  uint8_t key = app.host.keyboard.ReadKey();
+  uint8_t key = app.machine.keyboard.ReadKey();
   return key >= 'a' && key <= 'z' ? static_cast<uint8_t>(key - 32) : key;
 }
 
@@ -20,7 +20,7 @@ void EndInBackslash(std::string& path) {
 }
 
 bool AskInstallAtAll(App& app) {
-  Console& console = app.host.console;
+  Console& console = app.machine.console;
   console.TextColor(app.screen.TitleColor);
   console.TextBackground(0);
   ClearBox(app.screen, true, kInstallLeft - 1, kInstallTop - 1, kInstallRight + 1,
@@ -41,7 +41,7 @@ bool AskTransfer(App& app) {
           screen.NormalColor);
   WriteAt(screen, "to the new version.", 4, 9, screen.NormalColor);
   WriteAt(screen, " Do you wish to proceed with this option (Y/n) ", 23, 9, screen.TitleColor);
-  app.host.console.GotoXY(68, 3);
+  app.machine.console.GotoXY(68, 3);
   return ReadUpperKey(app) != 'N';
 }
 
@@ -54,8 +54,8 @@ uint8_t ConfirmPath(App& app, const std::string& path) {
   WriteAt(screen, " (Y/n or Q=Quit) ", length + 22, 10, screen.TitleColor);
   // With a long path this lies outside the window: the move is ignored and the row is
   // cleared wherever the cursor stands.
-  app.host.console.GotoXY(length + 38, 4);
-  app.host.console.ClrEol();
+  app.machine.console.GotoXY(length + 38, 4);
+  app.machine.console.ClrEol();
   uint8_t key = ReadUpperKey(app);
   SetCursor(screen, false);
   return key;
@@ -70,9 +70,9 @@ void AskPlainPath(App& app) {
     uint8_t key = ConfirmPath(app, answer);
     if (key == 'N') continue;
     if (key == 'Q') return;
-    app.host.console.WriteLn("Y");
-    app.InstallDir = answer;
-    app.host.console.GotoXY(1, 5);
+    app.machine.console.WriteLn("Y");
+    app.install.InstallDir = answer;
+    app.machine.console.GotoXY(1, 5);
     return;
   }
 }
@@ -82,10 +82,10 @@ void AskOldPath(App& app) {
   AskPath(app, true);
   if (!HasDriveLetter(answer)) return;
   EndInBackslash(answer);
-  app.InstallDir = answer;
-  ReadSettingsBlocks(app, app.InstallDir);
+  app.install.InstallDir = answer;
+  ReadSettingsBlocks(app, app.install.InstallDir);
   app.install.TransferMode = true;
-  app.host.console.GotoXY(1, 4);
+  app.machine.console.GotoXY(1, 4);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ class InstallQuestionsTest : public InstallFixture {
   // InstallDir empty.
   void Ask(const std::string& keys, const std::string& start_dir = "C:\\PKG\\") {
     t.shots.clear();
-    t.app.InstallDir.clear();
+    t.app.install.InstallDir.clear();
     t.SetKeys(keys);
     SetCursor(t.app.screen, false);
     t.app.install.StartDir = start_dir;
@@ -28,7 +28,7 @@ class InstallQuestionsTest : public InstallFixture {
 TEST_F(InstallQuestionsTest, NAtTheFirstQuestionInstallsNothing) {
   for (const char* keys : {"{Shot}n", "{Shot}N"}) {
     Ask(keys);
-    EXPECT_EQ(t.app.InstallDir, "") << keys;
+    EXPECT_EQ(t.app.install.InstallDir, "") << keys;
     EXPECT_FALSE(t.app.install.TransferMode);
     ASSERT_EQ(t.shots.size(), 1u);
     const TextPage& page = t.shots[0];
@@ -68,7 +68,7 @@ TEST_F(InstallQuestionsTest, TheConfirmationNamesThePathThatWillBeTaken) {
   };
   for (const Case& c : cases) {
     Ask("yn" + c.typed + "{Enter}{Shot}y");
-    EXPECT_EQ(t.app.InstallDir, c.install_dir) << c.typed;
+    EXPECT_EQ(t.app.install.InstallDir, c.install_dir) << c.typed;
     EXPECT_FALSE(t.app.install.TransferMode);
     const int length = static_cast<int>(c.install_dir.size());
     const std::string shown = c.install_dir.substr(0, length - 1);
@@ -83,19 +83,19 @@ TEST_F(InstallQuestionsTest, TheConfirmationNamesThePathThatWillBeTaken) {
     // The answer is echoed where the cursor stood; then the cursor waits below, hidden.
     EXPECT_EQ(t.Text(length + 40, 10, 2), "Y ");
     EXPECT_EQ(t.Attr(length + 40, 10), 0x07);
-    EXPECT_EQ(t.host.page.cursor_col, 3);
-    EXPECT_EQ(t.host.page.cursor_row, 11);
-    EXPECT_FALSE(t.host.page.CursorVisible());
+    EXPECT_EQ(t.machine.page.cursor_col, 3);
+    EXPECT_EQ(t.machine.page.cursor_row, 11);
+    EXPECT_FALSE(t.machine.page.CursorVisible());
   }
 }
 
 TEST_F(InstallQuestionsTest, NAsksForThePathAgainAndQQuits) {
   Ask("ync:\\one{Enter}n{Shot}c:\\two{Enter}y");
-  EXPECT_EQ(t.app.InstallDir, "C:\\TWO\\");
+  EXPECT_EQ(t.app.install.InstallDir, "C:\\TWO\\");
   EXPECT_EQ(Text(t.shots.at(0), 3, 10, 76), std::string(76, ' ')) << "prompt shown afresh";
   for (const char* quit : {"q", "Q"}) {
     Ask(std::string("ync:\\one{Enter}") + quit);
-    EXPECT_EQ(t.app.InstallDir, "") << quit;
+    EXPECT_EQ(t.app.install.InstallDir, "") << quit;
   }
 }
 
@@ -103,7 +103,7 @@ TEST_F(InstallQuestionsTest, ALongStartDirPutsTheConfirmationAtTheWindowCorner) 
   const std::string start_dir = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\";
   ASSERT_EQ(start_dir.size(), 48u);
   Ask("yn{Enter}{Shot}y", start_dir);
-  EXPECT_EQ(t.app.InstallDir, start_dir);
+  EXPECT_EQ(t.app.install.InstallDir, start_dir);
   const TextPage& page = t.shots.at(0);
   // Column 48 + 38 lies outside the window: the cursor stays at its top left, and the row
   // there is cleared (the hint line goes).
@@ -123,8 +123,8 @@ TEST_F(InstallQuestionsTest, AnExtendedKeyArrivesAsTwoKeys) {
   EXPECT_EQ(Text(t.shots.at(0), 41, 8, 27), "the OLD version of QVR HST:");
   // At the confirmation the 0 accepts, and F1's scan code is left for the next read.
   Ask("yn{Enter}{F1}x");
-  EXPECT_EQ(t.app.InstallDir, "C:\\PKG\\");
-  EXPECT_EQ(t.host.keyboard.ReadKey(), 59);
+  EXPECT_EQ(t.app.install.InstallDir, "C:\\PKG\\");
+  EXPECT_EQ(t.machine.keyboard.ReadKey(), 59);
 }
 
 class TransferQuestionsTest : public InstallQuestionsTest {
@@ -148,20 +148,20 @@ class TransferQuestionsTest : public InstallQuestionsTest {
 
 TEST_F(TransferQuestionsTest, TheOldSettingsAreReadFromTheNamedDirectory) {
   Ask("yyc:\\old{Enter}");
-  EXPECT_EQ(t.app.InstallDir, "C:\\OLD\\");
+  EXPECT_EQ(t.app.install.InstallDir, "C:\\OLD\\");
   EXPECT_TRUE(t.app.install.TransferMode);
   const HostSettings& host = t.app.settings.HostSettings;
   EXPECT_EQ(host.BaudRate, 9600);
   EXPECT_EQ(host.DefaultDownloadPath.Text(), "C:\\DOWN");
   EXPECT_EQ(host.PathCount, 1);
   EXPECT_EQ(host.PathTable[1].Text(), "C:\\UP");
-  EXPECT_EQ(t.host.page.cursor_col, 3);
-  EXPECT_EQ(t.host.page.cursor_row, 10);
+  EXPECT_EQ(t.machine.page.cursor_col, 3);
+  EXPECT_EQ(t.machine.page.cursor_row, 10);
 }
 
 TEST_F(TransferQuestionsTest, APathWithoutDriveEndsTheQuestionsSilently) {
   Ask("yyold{Enter}");
-  EXPECT_EQ(t.app.InstallDir, "");
+  EXPECT_EQ(t.app.install.InstallDir, "");
   EXPECT_FALSE(t.app.install.TransferMode);
   EXPECT_EQ(t.app.settings.HostSettings.BaudRate, 2400);  // nothing was read
 }

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "install/install_fixture.h"
-#include "protocols/protocol_list.h"
+#include "formats/protocol_list.h"
 #include "settings/settings_blocks.h"
 
 namespace qvr {
@@ -34,22 +34,22 @@ class InstallPackageTest : public InstallFixture {
  protected:
   void SetUp() override {
     InstallFixture::SetUp();
-    hooks.page = &t.host.page;
-    t.host.dos.SetExecHooks(&hooks);
+    hooks.page = &t.machine.page;
+    t.machine.dos.SetExecHooks(&hooks);
     // The screen the main menu leaves: some text, the cursor hidden at a place of its own.
     WriteAt(t.app.screen, "the main menu's title screen", 20, 3, 0x0E);
     SetCursor(t.app.screen, false);
-    t.host.console.GotoXY(5, 6);
-    before = t.host.page.bytes;
+    t.machine.console.GotoXY(5, 6);
+    before = t.machine.page.bytes;
   }
   void TearDown() override {
-    t.host.dos.SetExecHooks(nullptr);
+    t.machine.dos.SetExecHooks(nullptr);
     InstallFixture::TearDown();
   }
   // Runs the installation; the exit code it ends the program with, or -1 when it returns.
   int Install(const std::string& keys) {
     t.SetKeys(keys);
-    start_ms = t.host.clock.VirtualMs();
+    start_ms = t.machine.clock.VirtualMs();
     try {
       InstallPackage(t.app);
     } catch (const ProgramExit& exit) {
@@ -62,16 +62,16 @@ class InstallPackageTest : public InstallFixture {
   // How every installation that returns ends: the screen it found, the cursor hidden where
   // it was, after a pause of a second (and `error_ms` more for an error screen).
   void ExpectEndedAsFound(int error_ms = 0) {
-    EXPECT_EQ(t.host.page.bytes, before);
-    EXPECT_EQ(t.host.console.WhereX(), 5);
-    EXPECT_EQ(t.host.console.WhereY(), 6);
-    EXPECT_FALSE(t.host.page.CursorVisible());
-    EXPECT_EQ(t.host.clock.VirtualMs() - start_ms, 1000 + error_ms);
+    EXPECT_EQ(t.machine.page.bytes, before);
+    EXPECT_EQ(t.machine.console.WhereX(), 5);
+    EXPECT_EQ(t.machine.console.WhereY(), 6);
+    EXPECT_FALSE(t.machine.page.CursorVisible());
+    EXPECT_EQ(t.machine.clock.VirtualMs() - start_ms, 1000 + error_ms);
     EXPECT_EQ(t.app.screen.ScreenDepth, 0);
   }
   std::string CurrentDir() const {
     std::string dir;
-    t.host.dos.GetDir(0, dir);
+    t.machine.dos.GetDir(0, dir);
     return dir;
   }
   static std::string ProtocolListBytes() {
@@ -143,7 +143,7 @@ TEST_F(InstallPackageTest, DecliningOrQuittingChangesNothingOnDisk) {
                            "yyold{Enter}"}) {
     EXPECT_EQ(Install(keys), -1) << keys;
     EXPECT_EQ(Tree(temp.path), tree) << keys;
-    EXPECT_EQ(t.app.InstallDir, "") << keys;
+    EXPECT_EQ(t.app.install.InstallDir, "") << keys;
     EXPECT_EQ(hooks.suspended, 0) << keys;
     ExpectEndedAsFound();
   }
@@ -162,8 +162,8 @@ TEST_F(InstallPackageTest, IntoTheRootOfA) {
 
 TEST_F(InstallPackageTest, AProgramThatCannotBeStartedIsPassedOver) {
   // Without --run-with the host file itself is run, and an extracted file may not be run.
-  ASSERT_EQ(t.host.dos.Configure({{{'C', c_}, {'A', a_}}, 0, ""}), "");
-  ASSERT_EQ(t.host.dos.ChangeDir("C:\\PKG"), 0);
+  ASSERT_EQ(t.machine.dos.Configure({{{'C', c_}, {'A', a_}}, 0, ""}), "");
+  ASSERT_EQ(t.machine.dos.ChangeDir("C:\\PKG"), 0);
   EXPECT_EQ(Install("ync:\\qvr{Enter}y" + kDriveTableKeys), -1);
   EXPECT_FALSE(ExistsOnC("QVR/STARTED.TXT"));
   EXPECT_EQ(FileOnC("QVR/SUPP/QVRPROTS.LST").size(), 11736u);
@@ -218,23 +218,23 @@ TEST_F(InstallPackageTest, AMissingMasterFileIsReportedAfterTheDirectoriesAreMad
 
 TEST_F(InstallPackageTest, KeysTypedAheadAreDiscardedAtTheEnd) {
   Install("{Burst}nyes{/Burst}z");
-  EXPECT_EQ(t.host.keyboard.ReadKey(), 'z');
+  EXPECT_EQ(t.machine.keyboard.ReadKey(), 'z');
   ExpectEndedAsFound();
 }
 
 TEST(InstallPackageNoDirTest, AnUnknownCurrentDirectoryIsReportedAndInstallsNothing) {
   TestApp t;  // DOS without a drive cannot name the current directory
   ShownPages shown;
-  t.host.page.display = &shown;
+  t.machine.page.display = &shown;
   InstallPackage(t.app);
-  t.host.page.display = nullptr;
+  t.machine.page.display = nullptr;
   const std::string error =
       "Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (99)";
   EXPECT_TRUE(std::any_of(shown.pages.begin(), shown.pages.end(), [&](const TextPage& page) {
     return TextOf(page, 2, 7, 76) == error;
   }));
-  EXPECT_EQ(t.host.clock.VirtualMs(), 3000);
-  EXPECT_EQ(TextOf(t.host.page, 2, 7, 76), std::string(76, ' '));  // the screen came back
+  EXPECT_EQ(t.machine.clock.VirtualMs(), 3000);
+  EXPECT_EQ(TextOf(t.machine.page, 2, 7, 76), std::string(76, ' '));  // the screen came back
   EXPECT_EQ(t.app.screen.ScreenDepth, 0);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "common/dos.h"
+#include "platform/dos.h"
 
 namespace qvr {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "common/test_files.h"
+#include "platform/test_files.h"
 
 namespace qvr {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/dos_time.h"
-#include "common/test_files.h"
+#include "platform/dos_time.h"
+#include "platform/test_files.h"
 #include "install/master_file.h"
 
 namespace qvr {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "conv/convert.h"
+#include "formats/phone_directory.h"
 
 namespace qvr {
 

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "common/dos_time.h"
-#include "settings/stand_in.h"
+#include "formats/stand_in.h"
+#include "platform/dos_time.h"
 #include "tool/sample_phonebook.h"
 #include "tool/tool_pack.h"
 
@@ -82,7 +82,7 @@ bool WriteSamplePhonebook(const fs::path& dir, std::ostream& err) {
   return WriteStamped(dir / "SUPP" / "QVR.P", SamplePhonebook(), err);
 }
 
-bool CopyInstaller(const std::string& installer_path, const fs::path& dir, std::ostream& err) {
+bool CopyInstallerInto(const std::string& installer_path, const fs::path& dir, std::ostream& err) {
   std::error_code error;
   fs::path target = dir / "QVRINST.EXE";
   fs::copy_file(installer_path, target, fs::copy_options::overwrite_existing, error);
@@ -118,7 +118,8 @@ int Demo(const std::vector<std::string>& args, const std::string& kit_dir, std::
     pack_args.insert(pack_args.end(), files.begin(), files.end());
     std::ostringstream pack_out;
     code = Pack(pack_args, pack_out, err);
-    if (code == 0 && !CopyInstaller((fs::path(kit_dir) / "qvrinst").string(), dir, err)) code = 1;
+    if (code == 0 && !CopyInstallerInto((fs::path(kit_dir) / "qvrinst").string(), dir, err))
+      code = 1;
     if (code == 0 && !WriteSamplePhonebook(dir, err)) code = 1;
   }
   fs::remove_all(stage, error);

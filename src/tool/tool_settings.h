@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/settings_blocks.h"
+#include "formats/settings_layout.h"
 
 namespace qvr {
 

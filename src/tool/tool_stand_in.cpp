@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "common/host_file.h"
-#include "common/tty_key.h"
+#include "platform/host_file.h"
+#include "platform/tty_key.h"
 #include "tool/tool_settings.h"
 
 namespace qvr {

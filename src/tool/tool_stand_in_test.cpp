@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "common/test_files.h"
-#include "settings/stand_in.h"
+#include "platform/test_files.h"
+#include "formats/stand_in.h"
 #include "tool/tool_settings.h"
 
 namespace qvr {
