@@ -35,16 +35,15 @@ void PrintCountLine(App& app, int count) {
 }
 
 // Copies up to `size` bytes between two open files in buffer-sized steps, ending early
-// when the source runs out; returns how many bytes the source did not have.
+// when the source runs out; returns how many bytes the source did not have. Each step is a
+// read of one buffer and the write of what it got; DOS's copy moves the step's bytes from
+// file to file without bringing them into the program, which keeps unpacking as fast as cp.
 int64_t CopyRun(Dos& dos, int from, int to, int64_t size) {
-  std::vector<uint8_t> buffer(kCopyChunkSize);
   int64_t remaining = size;
   size_t got = 0;
   do {
     size_t chunk = static_cast<size_t>(std::clamp<int64_t>(remaining, 0, kCopyChunkSize));
-    CheckIo(dos.Read(from, buffer.data(), chunk, got));
-    size_t written = 0;
-    CheckIo(dos.Write(to, buffer.data(), got, written));
+    CheckIo(dos.Copy(from, to, chunk, got));
     remaining -= static_cast<int64_t>(got);
   } while (remaining > 0 && got == static_cast<size_t>(kCopyChunkSize));
   return std::max<int64_t>(remaining, 0);

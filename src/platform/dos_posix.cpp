@@ -151,6 +151,47 @@ int RunAndWait(std::vector<std::string> argv, const std::string& dir, int& exit_
   return error;
 }
 
+// Copies inside the kernel, file position to file position. False when the kernel cannot
+// copy between these two files (another file system, an old kernel), before any byte moved.
+bool KernelCopy(int from_fd, int to_fd, size_t count, size_t& copied, int& error) {
+  error = kDosOk;
+#ifdef __linux__
+  while (copied < count) {
+    ssize_t n = copy_file_range(from_fd, nullptr, to_fd, nullptr, count - copied, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && copied == 0 &&
+        (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+      return false;
+    if (n < 0) error = DosErrorFromErrno(errno);
+    if (n <= 0) break;
+    copied += static_cast<size_t>(n);
+  }
+  return true;
+#else
+  (void)from_fd, (void)to_fd, (void)count, (void)copied;
+  return false;
+#endif
+}
+
+// Copies through a buffer of this process, where the kernel cannot copy by itself.
+int BufferCopy(int from_fd, int to_fd, size_t count, size_t& copied) {
+  char buffer[16384];
+  while (copied < count) {
+    ssize_t n = read(from_fd, buffer, std::min(sizeof buffer, count - copied));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return DosErrorFromErrno(errno);
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t put = write(to_fd, buffer + done, static_cast<size_t>(n - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return DosErrorFromErrno(put < 0 ? errno : ENOSPC);
+      done += put;
+    }
+    copied += static_cast<size_t>(n);
+  }
+  return kDosOk;
+}
+
 }  // namespace
 
 int ListHostDirectory(const std::string& root, const std::string& host_dir,
@@ -276,6 +317,21 @@ int Dos::Write(int handle, const void* buffer, size_t count, size_t& written) {
     written += static_cast<size_t>(n);
   }
   return kDosOk;
+}
+
+int Dos::Copy(int from, int to, size_t count, size_t& copied) {
+  copied = 0;
+  DosFile* source = FileOf(*state_, from);
+  DosFile* target = FileOf(*state_, to);
+  if (!source || !target) return kInvalidHandle;
+  if (source->mode == OpenMode::kWrite || target->mode == OpenMode::kRead) return kAccessDenied;
+  target->written_after_stamp = true;
+  int error = kDosOk;
+  if (!KernelCopy(source->fd, target->fd, count, copied, error))
+    error = BufferCopy(source->fd, target->fd, count, copied);
+  if (error != kDosOk || copied > 0) return error;
+  size_t none = 0;
+  return Write(to, nullptr, 0, none);
 }
 
 int Dos::Seek(int handle, int64_t position) {
