@@ -1,7 +1,6 @@
 // The installer as a user starts it: options, exit codes, screen files.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +8,15 @@
 
 namespace qvr {
 namespace {
+
+// A message on standard error is one line of printable ASCII, however hostile the input.
+void ExpectOnePrintableLine(const std::string& err, const std::string& what) {
+  ASSERT_FALSE(err.empty()) << what;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << what << ": " << err;
+  EXPECT_LT(err.size(), 200u) << what;
+  for (unsigned char c : err.substr(0, err.size() - 1))
+    EXPECT_TRUE(c >= 0x20 && c < 0x7F) << what << ": byte " << int(c) << " in " << err;
+}
 
 TEST(QvrinstTest, QuitLeavesBannerInScreenFilesAndExitsZero) {
   TempDir dir;
@@ -66,15 +74,6 @@ TEST(QvrinstTest, KeyScriptFromFile) {
   EXPECT_EQ(huge.exit_code, 2);
   EXPECT_EQ(huge.err, "qvrinst: cannot read key script file 'huge': larger than 4194304 bytes"
                       " (see --help)\n");
-}
-
-// A message on standard error is one line of printable ASCII, however hostile the input.
-void ExpectOnePrintableLine(const std::string& err, const std::string& what) {
-  ASSERT_FALSE(err.empty()) << what;
-  EXPECT_EQ(err.find('\n'), err.size() - 1) << what << ": " << err;
-  EXPECT_LT(err.size(), 200u) << what;
-  for (unsigned char c : err.substr(0, err.size() - 1))
-    EXPECT_TRUE(c >= 0x20 && c < 0x7F) << what << ": byte " << int(c) << " in " << err;
 }
 
 TEST(QvrinstTest, HostileKeyScriptsAreRefusedInOnePrintableLine) {
@@ -137,12 +136,15 @@ TEST(QvrinstTest, BadCommandLinesAreRefusedWithOneLineAndCodeTwo) {
       {"qvrinst", "--mono=yes"},
       {"qvrinst", "--head"},
       {"qvrinst", "-x"},
+      {"qvrinst", "--\x1b[31m"},
+      {"qvrinst", "--drive", "D=/nonexistent/\x1b[31m\n", "--headless"},
+      {"qvrinst", "--screen", "s.txt", "--lastdrive", "\xc3\xa9"},
   };
   for (auto& args : cases) {
     TempDir dir;
     auto result = RunProgram(args, dir.path);
     EXPECT_EQ(result.exit_code, 2) << args.back();
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    ExpectOnePrintableLine(result.err, args.back());
     EXPECT_TRUE(result.out.empty()) << args.back();
   }
 }

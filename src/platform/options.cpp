@@ -185,10 +185,11 @@ bool TakeOption(int found, char** argv, Options& options, std::string& error) {
   return spec.apply(optarg ? optarg : "", options, error);
 }
 
+// The name the program was started by, as messages show it.
 std::string ProgramName(const char* path) {
-  std::string name = path;
-  if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.erase(0, slash + 1);
-  return name;
+  std::string_view name = path;
+  if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.remove_prefix(slash + 1);
+  return QuoteInput(name);
 }
 
 // One option's lines of --help: the name and its value in a column of 20, then the text.
