@@ -40,8 +40,10 @@ TEST(ScriptKeysTest, FaultsAreRefusedInOneLineThatNamesThem) {
       {"{256}", "key script: unknown key {256}"},
       {"{}", "key script: unknown key {}"},
       {"ab{Enter", "key script: '{' without '}' at offset 2"},
-      {"{Burst}a{Shot}{/Burst}", "key script: {Shot} at offset 8 inside a burst (bursts hold keys only)"},
-      {"{Burst}{Burst}a{/Burst}", "key script: {Burst} at offset 7 inside a burst (bursts hold keys only)"},
+      {"{Burst}a{Shot}{/Burst}",
+       "key script: {Shot} at offset 8 inside a burst (bursts hold keys only)"},
+      {"{Burst}{Burst}a{/Burst}",
+       "key script: {Burst} at offset 7 inside a burst (bursts hold keys only)"},
       {"a{/Burst}", "key script: {/Burst} at offset 1 without {Burst}"},
       {"x{Burst}ab", "key script: {Burst} at offset 1 has no {/Burst}"},
       // Outside input is shown escaped and cut, on one line.

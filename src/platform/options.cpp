@@ -58,6 +58,18 @@ bool TakeKeys(const std::string& value, Options& options, std::string& error) {
 /// value is not one the option takes.
 using ApplyOption = bool (*)(const std::string& value, Options& options, std::string& error);
 
+template <std::string Options::*kField>
+bool StoreText(const std::string& value, Options& options, std::string&) {
+  options.*kField = value;
+  return true;
+}
+
+template <bool Options::*kFlag>
+bool SetFlag(const std::string&, Options& options, std::string&) {
+  options.*kFlag = true;
+  return true;
+}
+
 // Which programs take an option.
 constexpr unsigned kInstaller = 1u << static_cast<int>(OptionSet::kInstaller);
 constexpr unsigned kConverter = 1u << static_cast<int>(OptionSet::kConverter);
@@ -78,51 +90,25 @@ constexpr OptionSpec kOptionTable[] = {
      "default: C is the current directory)"},
     {"lastdrive", "X", kInstaller, ParseLastDrive,
      "the last drive letter DOS reports (default E or the\nhighest mapped letter)"},
-    {"printer", "TARGET", kInstaller,
-     [](const std::string& value, Options& options, std::string&) {
-       options.printer = value;
-       return true;
-     },
+    {"printer", "TARGET", kInstaller, StoreText<&Options::printer>,
      "where printed lines go: a file (appended) or |command\n"
      "(default: the file QVRINST.PRN in the current directory)"},
-    {"printer", "TARGET", kConverter,
-     [](const std::string& value, Options& options, std::string&) {
-       options.printer = value;
-       return true;
-     },
+    {"printer", "TARGET", kConverter, StoreText<&Options::printer>,
      "accepted as by qvrinst; the converter prints nothing"},
-    {"run-with", "CMD", kInstaller,
-     [](const std::string& value, Options& options, std::string&) {
-       options.run_with = value;
-       return true;
-     },
+    {"run-with", "CMD", kInstaller, StoreText<&Options::run_with>,
      "start programs as CMD HOSTPATH ARGS"},
-    {"mono", nullptr, kBoth,
-     [](const std::string&, Options& options, std::string&) { return options.mono = true; },
+    {"mono", nullptr, kBoth, SetFlag<&Options::mono>,
      "monochrome display (also when NO_COLOR is set)"},
     {"keys", "SCRIPT", kBoth, TakeKeys,
      "take keys from a key script (@FILE reads it from a file);\nimplies --headless"},
-    {"headless", nullptr, kBoth,
-     [](const std::string&, Options& options, std::string&) { return options.headless = true; },
+    {"headless", nullptr, kBoth, SetFlag<&Options::headless>,
      "no terminal: the screen lives only in memory"},
-    {"screen", "FILE", kBoth,
-     [](const std::string& value, Options& options, std::string&) {
-       options.screen_file = value;
-       return true;
-     },
+    {"screen", "FILE", kBoth, StoreText<&Options::screen_file>,
      "write the final screen as UTF-8 text to FILE"},
-    {"screen-raw", "FILE", kBoth,
-     [](const std::string& value, Options& options, std::string&) {
-       options.screen_raw_file = value;
-       return true;
-     },
+    {"screen-raw", "FILE", kBoth, StoreText<&Options::screen_raw_file>,
      "write the final screen as its 4000 raw bytes to FILE"},
-    {"help", nullptr, kBoth,
-     [](const std::string&, Options& options, std::string&) { return options.help = true; },
-     "show this text"},
-    {"version", nullptr, kBoth,
-     [](const std::string&, Options& options, std::string&) { return options.version = true; },
-     "show the version"},
+    {"help", nullptr, kBoth, SetFlag<&Options::help>, "show this text"},
+    {"version", nullptr, kBoth, SetFlag<&Options::version>, "show the version"},
     {"", nullptr, kInstaller, nullptr, "ends the options: what follows is the letter"},
 };
 
@@ -159,13 +145,16 @@ const char* OptionWord(char** argv) {
   return argv[optind - (separate_value ? 2 : 1)];
 }
 
+// "--name" of the option getopt_long reports by `code`.
+std::string LongName(int code) {
+  return std::string("--") + kOptionTable[code - kFirstOptionCode].name;
+}
+
 // What getopt_long refused, in one line.
 std::string Refusal(int found, char** argv) {
-  if (found == ':') return "option --" + std::string(kOptionTable[optopt - kFirstOptionCode].name) +
-                           " needs a value";
-  if (optopt >= kFirstOptionCode)
-    return "--" + std::string(kOptionTable[optopt - kFirstOptionCode].name) + " takes no value";
-  if (optopt != 0) return "unknown option -" + QuoteInput(std::string(1, static_cast<char>(optopt)));
+  if (found == ':') return "option " + LongName(optopt) + " needs a value";
+  if (optopt >= kFirstOptionCode) return LongName(optopt) + " takes no value";
+  if (optopt != 0) return "unknown option -" + QuoteInput(std::string(1, char(optopt)));
   return "unknown option " + QuoteInput(OptionName(argv[optind - 1]));
 }
 
@@ -178,7 +167,7 @@ bool TakeOption(int found, char** argv, Options& options, std::string& error) {
   const OptionSpec& spec = kOptionTable[found - kFirstOptionCode];
   std::string name = OptionName(OptionWord(argv));
   // getopt_long would take "--head" for "--headless": the table's names are the only ones.
-  if (name != std::string("--") + spec.name) {
+  if (name != LongName(found)) {
     error = "unknown option " + QuoteInput(name);
     return false;
   }
@@ -188,19 +177,21 @@ bool TakeOption(int found, char** argv, Options& options, std::string& error) {
 // The name the program was started by, as messages show it.
 std::string ProgramName(const char* path) {
   std::string_view name = path;
-  if (auto slash = name.find_last_of('/'); slash != std::string::npos) name.remove_prefix(slash + 1);
+  if (auto slash = name.find_last_of('/'); slash != std::string_view::npos)
+    name.remove_prefix(slash + 1);
   return QuoteInput(name);
 }
 
-// One option's lines of --help: the name and its value in a column of 20, then the text.
+// One option's lines of --help: the name and its value, then the text from column 21.
 std::string HelpLines(const OptionSpec& spec) {
+  constexpr size_t kNameWidth = 19;
   std::string left = std::string("  --") + spec.name;
   if (spec.value_name) left += std::string(" ") + spec.value_name;
-  left.resize(std::max<size_t>(left.size(), 19), ' ');
+  left.resize(std::max(left.size(), kNameWidth), ' ');
   std::string text;
   for (const char* line = spec.help; line;) {
     const char* end = std::strchr(line, '\n');
-    text += (text.empty() ? left : std::string(19, ' ')) + " " +
+    text += (text.empty() ? left : std::string(kNameWidth, ' ')) + " " +
             (end ? std::string(line, end) : std::string(line)) + "\n";
     line = end ? end + 1 : nullptr;
   }

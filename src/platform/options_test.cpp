@@ -41,7 +41,10 @@ TEST(OptionsTest, EveryOptionLandsInItsField) {
 }
 
 TEST(OptionsTest, ArgumentsKeepTheirOrderAndDoubleDashEndsTheOptions) {
-  struct Case { std::vector<std::string> words; std::vector<std::string> arguments; bool mono; } cases[] = {
+  struct Case {
+    std::vector<std::string> words, arguments;
+    bool mono;
+  } cases[] = {
       {{"qvrinst", "b", "--mono", "x"}, {"b", "x"}, true},
       {{"qvrinst", "--", "--mono", "d"}, {"--mono", "d"}, false},
       {{"qvrinst", "a", "--", "--"}, {"a", "--"}, false},

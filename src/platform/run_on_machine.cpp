@@ -92,7 +92,8 @@ int RunBody(Machine& machine, const std::function<int(Machine&)>& body, std::str
 // The run itself; the caller answers a heap that runs out while it is set up or ended.
 int RunGuarded(const Options& options, const std::function<int(Machine&)>& body,
                TerminalOpener open_terminal) {
-  Machine machine(options.headless, options.printer.empty() ? Printer::kDefaultTarget : options.printer);
+  Machine machine(options.headless,
+                  options.printer.empty() ? Printer::kDefaultTarget : options.printer);
   if (options.mono) machine.page.video_mode = 7;
   std::string error = machine.dos.Configure({options.drives, options.lastdrive, options.run_with});
   std::unique_ptr<Terminal> terminal;
