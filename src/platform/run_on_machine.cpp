@@ -7,7 +7,7 @@
 
 #include "platform/quote.h"
 #include "platform/run_error.h"
-#include "platform/terminal.h"
+#include "platform/frontend.h"
 
 namespace qvr {
 
@@ -45,16 +45,16 @@ class NoKeys : public KeySource {
 // The terminal's keys; the terminal itself stays with the runner, which closes it.
 class TerminalKeys : public KeySource {
  public:
-  explicit TerminalKeys(Terminal& terminal) : terminal_(terminal) {}
+  explicit TerminalKeys(Frontend& terminal) : terminal_(terminal) {}
   uint8_t Read() override { return terminal_.Read(); }
   bool Waiting() override { return terminal_.Waiting(); }
 
  private:
-  Terminal& terminal_;
+  Frontend& terminal_;
 };
 
 // Connects the keyboard: a key script (headless) or the terminal. Returns an error text.
-std::string ConnectKeys(const Options& options, Machine& machine, Terminal* terminal) {
+std::string ConnectKeys(const Options& options, Machine& machine, Frontend* terminal) {
   if (options.keys) {
     std::string error;
     auto script = ScriptKeys::Parse(*options.keys, error);
@@ -96,7 +96,7 @@ int RunGuarded(const Options& options, const std::function<int(Machine&)>& body,
                   options.printer.empty() ? Printer::kDefaultTarget : options.printer);
   if (options.mono) machine.page.video_mode = 7;
   std::string error = machine.dos.Configure({options.drives, options.lastdrive, options.run_with});
-  std::unique_ptr<Terminal> terminal;
+  std::unique_ptr<Frontend> terminal;
   if (error.empty() && !options.headless && open_terminal)
     terminal = open_terminal(options.mono, error);
   if (error.empty()) error = ConnectKeys(options, machine, terminal.get());

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "platform/run_error.h"
-#include "platform/terminal.h"
+#include "platform/frontend.h"
 #include "platform/test_files.h"
 
 namespace qvr {
@@ -73,7 +73,7 @@ TEST(RunOnMachineTest, HeapExhaustedWhileSettingUpIsTheRunTimeError203) {
   options.headless = false;
   RunResult run = RunCapturingErrors(
       options, [](Machine&) { return 0; },
-      [](bool, std::string&) -> std::unique_ptr<Terminal> { throw std::bad_alloc(); });
+      [](bool, std::string&) -> std::unique_ptr<Frontend> { throw std::bad_alloc(); });
   EXPECT_EQ(run.code, 203);
   EXPECT_EQ(run.err.rfind("Runtime error 203 at ", 0), 0u) << run.err;
 }

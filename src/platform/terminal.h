@@ -2,9 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/text_page.h"
+#include "platform/frontend.h"
 
 namespace qvr {
 
@@ -14,7 +12,7 @@ namespace qvr {
 /// A terminal smaller than 80 x 25 shows a notice until it is resized; keys typed meanwhile
 /// are held until the page can be seen again. Ctrl-C and SIGTERM end the program
 /// (ProgramExit 130 or 143) with the terminal restored.
-class Terminal : public Display, public KeySource, public Dos::ExecHooks {
+class Terminal : public Frontend {
  public:
   /// Takes over the terminal; nullptr with `error` set when standard input/output is not a
   /// terminal or curses cannot start.
@@ -27,9 +25,7 @@ class Terminal : public Display, public KeySource, public Dos::ExecHooks {
   void Suspend() override;
   void Resume() override;
 
-  /// Leaves full-screen mode with the terminal restored; the final page is written to the
-  /// normal screen so that it stays in the scrollback.
-  virtual void Close(const TextPage& final_page);
+  void Close(const TextPage& final_page) override;
 
   struct State;
 
