@@ -22,14 +22,6 @@ struct ShownPages : Display {
   void Show(const TextPage& page) override { pages.push_back(page); }
 };
 
-/// The characters of a row of a page from a 1-based column, as code page 437 bytes.
-inline std::string TextOf(const TextPage& page, int column, int row, int length) {
-  std::string text;
-  for (int col = column; col < column + length; ++col)
-    text += static_cast<char>(page.CharAt(col, row));
-  return text;
-}
-
 inline const uint32_t kMemberStamp = PackDosTime({1995, 6, 1, 12, 0, 0});
 inline const uint32_t kInstallerStamp = PackDosTime({1995, 3, 9, 8, 30, 12});
 inline const std::string kInstallerBytes = "MZ installer image";

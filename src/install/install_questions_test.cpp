@@ -21,7 +21,7 @@ class InstallQuestionsTest : public InstallFixture {
     InstallQuestions(t.app);
   }
   static std::string Text(const TextPage& page, int column, int row, int length) {
-    return TextOf(page, column, row, length);
+    return TestMachine::TextOf(page, column, row, length);
   }
 };
 

@@ -114,12 +114,12 @@ TEST_F(InstallPackageTest, TheTerminalIsHandedOverWithTheInstallLogShowing) {
   EXPECT_EQ(hooks.resumed, 1);
   const TextPage& log = hooks.pages[0];
   const std::string dots = std::string(4, ' ') + " ... Done!";
-  EXPECT_EQ(TextOf(log, 4, 10, 44), "Install QVR HST on C:\\QVR (Y/n or Q=Quit)  Y");
-  EXPECT_EQ(TextOf(log, 3, 11, 36), " There are 3 members in QUIVER_R.HST");
-  EXPECT_EQ(TextOf(log, 3, 12, 43), " Installing C:\\QVR\\QVRHST.EXE" + dots);
-  EXPECT_EQ(TextOf(log, 3, 13, 43), " Installing C:\\QVR\\QVRFER.COM" + dots);
-  EXPECT_EQ(TextOf(log, 3, 14, 43), " Installing C:\\QVR\\SUPP\\QVR.P" + dots);
-  EXPECT_EQ(TextOf(log, 3, 15, 37), " Installing QVRINST Utility ... Done!");
+  EXPECT_EQ(TestMachine::TextOf(log, 4, 10, 44), "Install QVR HST on C:\\QVR (Y/n or Q=Quit)  Y");
+  EXPECT_EQ(TestMachine::TextOf(log, 3, 11, 36), " There are 3 members in QUIVER_R.HST");
+  EXPECT_EQ(TestMachine::TextOf(log, 3, 12, 43), " Installing C:\\QVR\\QVRHST.EXE" + dots);
+  EXPECT_EQ(TestMachine::TextOf(log, 3, 13, 43), " Installing C:\\QVR\\QVRFER.COM" + dots);
+  EXPECT_EQ(TestMachine::TextOf(log, 3, 14, 43), " Installing C:\\QVR\\SUPP\\QVR.P" + dots);
+  EXPECT_EQ(TestMachine::TextOf(log, 3, 15, 37), " Installing QVRINST Utility ... Done!");
   // The same log is the last view before the screen comes back.
   EXPECT_EQ(LastViewBeforeRestore().bytes, log.bytes);
 }
@@ -131,7 +131,7 @@ TEST_F(InstallPackageTest, NoDriveOrEnterAloneInstallsIntoTheStartDirectory) {
     ExpectMembersIn(c_ + "/PKG");
     // The installer is not copied onto itself, and says nothing about it.
     EXPECT_EQ(FileOnC("PKG/QVRINST.EXE"), kInstallerBytes);
-    EXPECT_EQ(TextOf(LastViewBeforeRestore(), 3, 15, 76), std::string(76, ' ')) << typed;
+    EXPECT_EQ(TestMachine::TextOf(LastViewBeforeRestore(), 3, 15, 76), std::string(76, ' ')) << typed;
     EXPECT_EQ(FileOnC("PKG/STARTED.TXT"), "/p\n");
     EXPECT_EQ(CurrentDir(), "C:\\PKG");
   }
@@ -210,7 +210,7 @@ TEST_F(InstallPackageTest, AMissingMasterFileIsReportedAfterTheDirectoriesAreMad
   fs::remove(c_ + "/PKG/QUIVER_R.HST");
   EXPECT_EQ(Install("ync:\\qvr{Enter}y"), -1);
   EXPECT_EQ(Tree(c_ + "/QVR"), (std::vector<std::string>{"LOGS", "SUPP"}));
-  EXPECT_EQ(TextOf(LastViewBeforeRestore(), 2, 7, 48),
+  EXPECT_EQ(TestMachine::TextOf(LastViewBeforeRestore(), 2, 7, 48),
             "Sorry, cannot find QUIVER_R.HST master file! (5)");
   EXPECT_EQ(CurrentDir(), "C:\\PKG");
   ExpectEndedAsFound(2000);
@@ -231,10 +231,10 @@ TEST(InstallPackageNoDirTest, AnUnknownCurrentDirectoryIsReportedAndInstallsNoth
   const std::string error =
       "Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (99)";
   EXPECT_TRUE(std::any_of(shown.pages.begin(), shown.pages.end(), [&](const TextPage& page) {
-    return TextOf(page, 2, 7, 76) == error;
+    return TestMachine::TextOf(page, 2, 7, 76) == error;
   }));
   EXPECT_EQ(t.machine.clock.VirtualMs(), 3000);
-  EXPECT_EQ(TextOf(t.machine.page, 2, 7, 76), std::string(76, ' '));  // the screen came back
+  EXPECT_EQ(TestMachine::TextOf(t.machine.page, 2, 7, 76), std::string(76, ' '));  // the screen came back
   EXPECT_EQ(t.app.screen.ScreenDepth, 0);
 }
 

@@ -12,13 +12,16 @@ namespace qvr {
 
 struct TestMachine {
   Machine machine{true};
+  /// The page as each {Shot} of the script found it.
+  std::vector<TextPage> shots;
 
   explicit TestMachine(const std::string& keys = "", bool mono = false) {
     if (mono) machine.page.video_mode = 7;
     SetKeys(keys);
   }
-  /// Keys from a script; each `{Shot}` keeps the page as it is at the next key read in
-  /// `shots`.
+  TestMachine(const TestMachine&) = delete;
+  TestMachine& operator=(const TestMachine&) = delete;
+
   void SetKeys(const std::string& keys) {
     std::string error;
     auto script = ScriptKeys::Parse(keys, error);
@@ -26,16 +29,17 @@ struct TestMachine {
     if (script) script->SetShotHandler([this](int) { shots.push_back(machine.page); });
     machine.keyboard.SetSource(std::move(script));
   }
-  /// The characters of a row from a 1-based column, as code page 437 bytes.
-  std::string Text(int column, int row, int length) const {
+  /// The characters of a row of a page from a 1-based column, as code page 437 bytes.
+  static std::string TextOf(const TextPage& page, int column, int row, int length) {
     std::string text;
     for (int col = column; col < column + length; ++col)
-      text += static_cast<char>(machine.page.CharAt(col, row));
+      text += static_cast<char>(page.CharAt(col, row));
     return text;
   }
+  std::string Text(int column, int row, int length) const {
+    return TextOf(machine.page, column, row, length);
+  }
   uint8_t Attr(int column, int row) const { return machine.page.AttrAt(column, row); }
-
-  std::vector<TextPage> shots;
 };
 
 }  // namespace qvr
