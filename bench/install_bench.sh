@@ -1,14 +1,14 @@
 #!/bin/sh
 # Times a plain installation (qvrinst headless, a key script) of a package whose ten members
 # total 200 MiB and, in the same run, cp of the master file (the same bytes); prints both
-# times and the ratio. Each is timed ROUNDS times (default 3) and the best time counts, so that
+# times and the ratio. Each is timed ROUNDS times (default 5) and the best time counts, so that
 # a stray hiccup of the machine does not decide.
 # Usage: bench/install_bench.sh [BUILD_DIR]   (MEMBER_MIB=n for another member size)
 set -eu
 
 build_dir=${1:-$(dirname "$0")/../build}
 member_mib=${MEMBER_MIB:-20}
-rounds=${ROUNDS:-3}
+rounds=${ROUNDS:-5}
 # How the drive table build after the extraction is answered.
 drive_table_keys=''
 bin=$(cd "$build_dir" && pwd)
