@@ -120,10 +120,10 @@ TEST(QvrtoolTest, NamesInMessagesCannotActOnTheTerminal) {
   const std::string hostile = "\x1b[31mRED\nLINE" + std::string(100, 'x');
   auto result = RunProgram({"qvrtool", "list", hostile}, dir.path);
   EXPECT_EQ(result.exit_code, 2);
-  EXPECT_EQ(result.err, "qvrtool: \\x1B[31mRED\\x0ALINE" + std::string(57 - 19, 'x') +
+  EXPECT_EQ(result.err, "qvrtool: \\x1b[31mRED\\x0aLINE" + std::string(60 - 19, 'x') +
                             "...: cannot read: No such file or directory\n");
   auto command = RunProgram({"qvrtool", "\x1b]0;title\x07"}, dir.path);
-  EXPECT_THAT(command.err, StartsWith("qvrtool: unknown command '\\x1B]0;title\\x07'\n"));
+  EXPECT_THAT(command.err, StartsWith("qvrtool: unknown command '\\x1b]0;title\\x07'\n"));
 }
 
 // Each command with a file far bigger than the memory it may use: readers that need only a

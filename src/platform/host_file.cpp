@@ -71,10 +71,15 @@ bool HostInput::Read(size_t count, std::string& bytes, std::string& why) {
   return true;
 }
 
-bool ReadHostFile(const std::string& path, std::string& bytes, std::string& why) {
+bool ReadHostFile(const std::string& path, std::string& bytes, std::string& why,
+                  size_t max_bytes) {
   HostInput input;
   if (!input.Open(path, why)) return false;
-  // A file that grows while it is read is taken as it was when opened.
+  if (static_cast<uint64_t>(input.Size()) > max_bytes) {
+    why = "larger than " + std::to_string(max_bytes) + " bytes";
+    return false;
+  }
+  // A file that grows while it is read is taken as it was when opened, so never past the limit.
   return input.ReadAt(0, static_cast<size_t>(input.Size()), bytes, why);
 }
 

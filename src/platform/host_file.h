@@ -3,6 +3,7 @@
 // and a file a tool writes whole or not at all.
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -42,8 +43,11 @@ class HostInput {
   ino_t inode_ = 0;
 };
 
-/// Reads a whole machine file (a key script). False with `why` set as HostInput::Open sets it.
-bool ReadHostFile(const std::string& path, std::string& bytes, std::string& why);
+/// Reads a whole machine file (a key script). False with `why` set as HostInput::Open sets
+/// it, or to "larger than N bytes" when it has more than `max_bytes` (then nothing beyond
+/// that is read).
+bool ReadHostFile(const std::string& path, std::string& bytes, std::string& why,
+                  size_t max_bytes = SIZE_MAX);
 
 /// A machine file written whole or not at all: the bytes go to a new file beside it, which
 /// takes the name only at Commit; dropped without Commit, the new file goes again and a file

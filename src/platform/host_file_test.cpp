@@ -61,8 +61,10 @@ TEST(HostInputTest, ReadsAtAnOffsetAndInSteps) {
     ASSERT_TRUE(input.Read(4, bytes, why));
     EXPECT_EQ(bytes, step);
   }
-  ASSERT_TRUE(ReadHostFile(dir / "f", bytes, why));
+  ASSERT_TRUE(ReadHostFile(dir / "f", bytes, why, 10));
   EXPECT_EQ(bytes, "0123456789");
+  EXPECT_FALSE(ReadHostFile(dir / "f", bytes, why, 9));
+  EXPECT_EQ(why, "larger than 9 bytes");
 }
 
 class HostOutputTest : public ::testing::Test {

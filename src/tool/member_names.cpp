@@ -4,7 +4,7 @@
 
 #include "formats/master_table.h"
 #include "platform/dos_names.h"
-#include "tool/input_text.h"
+#include "platform/quote.h"
 #include "tool/tool.h"
 
 namespace qvr {
@@ -81,11 +81,11 @@ std::string FolderNameProblem(const std::string& name) {
 std::vector<std::string> MemberNameNotes(const std::string& name) {
   std::vector<std::string> notes;
   if (!IsDosPath(name))
-    notes.push_back("name \"" + InputText(name) + "\" is not a strict DOS 8.3 name");
+    notes.push_back("name \"" + QuoteInput(name) + "\" is not a strict DOS 8.3 name");
   std::string target = MemberTarget(name);
   size_t folder_end = target.rfind('\\');
   if (folder_end != std::string::npos && !IsInstallerFolder(target.substr(0, folder_end))) {
-    notes.push_back("folder " + InputText(target.substr(0, folder_end)) +
+    notes.push_back("folder " + QuoteInput(target.substr(0, folder_end)) +
                     " is not made by the installer (only SUPP and LOGS are): the install stops "
                     "there unless it is in the install directory already");
   }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/options.h"
-#include "tool/input_text.h"
+#include "platform/quote.h"
 #include "tool/tool.h"
 
 namespace {
@@ -61,6 +61,6 @@ int main(int argc, char** argv) {
   }
   for (const auto& command : qvr::ToolCommands())
     if (args[0] == command.name) return RunCommand(command, {args.begin() + 1, args.end()});
-  std::cerr << "qvrtool: unknown command '" << qvr::InputText(args[0]) << "'\n" << kUsage;
+  std::cerr << "qvrtool: unknown command '" << qvr::QuoteInput(args[0]) << "'\n" << kUsage;
   return qvr::kToolRefused;
 }

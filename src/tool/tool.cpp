@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "tool/input_text.h"
+#include "platform/quote.h"
 #include "tool/tool_demo.h"
 #include "tool/tool_list.h"
 #include "tool/tool_pack.h"
@@ -33,7 +33,7 @@ int UsageError(std::ostream& err, std::string_view command) {
 }
 
 int CannotRead(std::ostream& err, const std::string& path, const std::string& why) {
-  err << "qvrtool: " << InputText(path) << ": cannot read: " << why << "\n";
+  err << "qvrtool: " << QuoteInput(path) << ": cannot read: " << why << "\n";
   return kToolRefused;
 }
 
@@ -44,7 +44,7 @@ std::string UpperCase(std::string text) {
 }
 
 int CannotWrite(std::ostream& err, const std::string& path, const std::string& why) {
-  err << "qvrtool: " << InputText(path) << ": cannot write: " << why << "\n";
+  err << "qvrtool: " << QuoteInput(path) << ": cannot write: " << why << "\n";
   return kToolFailed;
 }
 

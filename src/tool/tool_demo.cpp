@@ -12,7 +12,7 @@
 #include "formats/stand_in.h"
 #include "platform/dos_time.h"
 #include "platform/host_file.h"
-#include "tool/input_text.h"
+#include "platform/quote.h"
 #include "tool/tool.h"
 #include "tool/tool_pack.h"
 
@@ -70,7 +70,7 @@ bool CopyInstallerInto(const std::string& installer_path, const fs::path& dir, s
   fs::path target = dir / "QVRINST.EXE";
   fs::copy_file(installer_path, target, fs::copy_options::overwrite_existing, error);
   if (error) {
-    err << "qvrtool: " << InputText(installer_path) << ": cannot copy the installer: "
+    err << "qvrtool: " << QuoteInput(installer_path) << ": cannot copy the installer: "
         << error.message() << "\n";
     return false;
   }
@@ -88,7 +88,7 @@ int Demo(const std::vector<std::string>& args, const std::string& installer_path
   fs::path stage = dir / "QVRDEMO.TMP";
   fs::create_directories(stage, error);
   if (error) {
-    err << "qvrtool: " << InputText(stage.string()) << ": cannot create: " << error.message()
+    err << "qvrtool: " << QuoteInput(stage.string()) << ": cannot create: " << error.message()
         << "\n";
     return kToolFailed;
   }
@@ -104,8 +104,8 @@ int Demo(const std::vector<std::string>& args, const std::string& installer_path
   }
   fs::remove_all(stage, error);
   if (code == 0)
-    out << "Demo package in " << InputText(dir.string()) << ": QUIVER_R.HST and QVRINST.EXE.\n"
-        << "Try it: cd " << InputText(dir.string()) << " && ./QVRINST.EXE\n";
+    out << "Demo package in " << QuoteInput(dir.string()) << ": QUIVER_R.HST and QVRINST.EXE.\n"
+        << "Try it: cd " << QuoteInput(dir.string()) << " && ./QVRINST.EXE\n";
   return code;
 }
 

@@ -6,7 +6,7 @@
 
 #include "formats/master_table.h"
 #include "platform/host_file.h"
-#include "tool/input_text.h"
+#include "platform/quote.h"
 #include "tool/member_names.h"
 #include "tool/member_table_print.h"
 #include "tool/tool.h"
@@ -47,7 +47,7 @@ int64_t DirectorySize(size_t count) {
   return static_cast<int64_t>(std::max<size_t>(count, 1)) * kMemberEntrySize;
 }
 
-std::string Quoted(const std::string& name) { return "\"" + InputText(name) + "\""; }
+std::string Quoted(const std::string& name) { return "\"" + QuoteInput(name) + "\""; }
 
 // A name the installer creates a file under, inside the install directory.
 bool Installable(const std::string& name) {
@@ -141,7 +141,7 @@ int Damaged(std::ostream& err, const std::string& shown_path, const std::string&
 int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) return UsageError(err, "list");
   const std::string& path = args[0];
-  const std::string shown_path = InputText(path);
+  const std::string shown_path = QuoteInput(path);
   HostInput input;
   std::string head, why;
   if (!input.Open(path, why) || !input.ReadAt(0, kMaxMembers * kMemberEntrySize, head, why))

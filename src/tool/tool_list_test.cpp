@@ -55,7 +55,7 @@ TEST_F(ListTest, DescribesADamagedMasterFile) {
        "member 1: name \"supp\" is the folder SUPP that the installer makes: no file can take "
        "its name\n"},
       {HandMaster({HandEntry(".\\LOGS", 1, 26)}, 1, "x"), "is the folder LOGS that the installer makes"},
-      {HandMaster({HandEntry("A\x1b[2J\n", 1, 26)}, 1, "x"), "name \"A\\x1B[2J\\x0A\" cannot be"},
+      {HandMaster({HandEntry("A\x1b[2J\n", 1, 26)}, 1, "x"), "name \"A\\x1b[2J\\x0a\" cannot be"},
   };
   for (auto& c : cases) {
     MakeFile("BAD.HST", c.bytes);

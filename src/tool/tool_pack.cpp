@@ -11,7 +11,7 @@
 #include "formats/master_table.h"
 #include "platform/dos_time.h"
 #include "platform/host_file.h"
-#include "tool/input_text.h"
+#include "platform/quote.h"
 #include "tool/member_names.h"
 #include "tool/member_table_print.h"
 #include "tool/tool.h"
@@ -49,7 +49,7 @@ bool ParsePackArgs(const std::vector<std::string>& args, PackArgs& parsed, std::
       if (i + 1 == args.size()) return Refuse(err, "--into needs a directory name");
       parsed.into = UpperCase(args[++i]);
     } else if (args[i].size() > 1 && args[i][0] == '-') {
-      return Refuse(err, "pack: unknown option '" + InputText(args[i]) + "'");
+      return Refuse(err, "pack: unknown option '" + QuoteInput(args[i]) + "'");
     } else {
       paths.push_back(args[i]);
     }
@@ -64,13 +64,13 @@ bool ParsePackArgs(const std::vector<std::string>& args, PackArgs& parsed, std::
     return Refuse(err, "a master file holds at most 10 files, " +
                            std::to_string(parsed.files.size()) + " given");
   if (!parsed.into.empty() && !IsDosName(parsed.into))
-    return Refuse(err, "--into " + InputText(parsed.into) + ": not a DOS 8.3 directory name");
+    return Refuse(err, "--into " + QuoteInput(parsed.into) + ": not a DOS 8.3 directory name");
   return true;
 }
 
 // Why a file cannot be packed under the member name it gets; empty when it can.
 std::string MemberNameRefusal(const std::string& base, const std::string& member_name) {
-  if (!IsDosName(base)) return "\"" + InputText(base) + "\" is not a DOS 8.3 file name";
+  if (!IsDosName(base)) return "\"" + QuoteInput(base) + "\" is not a DOS 8.3 file name";
   if (member_name.size() > kMaxNameLength)
     return "member name \"" + member_name + "\" has " + std::to_string(member_name.size()) +
            " characters; a member name, with its folder, has at most 12";
@@ -90,7 +90,7 @@ bool OpenPackInput(const std::string& path, const std::string& into, PackInput& 
   input.path = path;
   input.member_name = into.empty() ? base : into + "\\" + base;
   std::string refusal = MemberNameRefusal(base, input.member_name);
-  return refusal.empty() || Refuse(err, InputText(path) + ": " + refusal);
+  return refusal.empty() || Refuse(err, QuoteInput(path) + ": " + refusal);
 }
 
 // Opens every input, refusing member names given twice and a package too big for the
@@ -120,7 +120,7 @@ bool OutIsNoInput(const std::string& out_path, const std::vector<PackInput>& inp
   if (::stat(out_path.c_str(), &info) != 0) return true;
   for (const PackInput& input : inputs) {
     if (info.st_dev != input.file->Device() || info.st_ino != input.file->Inode()) continue;
-    return Refuse(err, InputText(out_path) + ": would replace " + InputText(input.path) +
+    return Refuse(err, QuoteInput(out_path) + ": would replace " + QuoteInput(input.path) +
                            ", one of the files to pack: the master file needs a name of its own; "
                            "nothing written");
   }
@@ -158,7 +158,7 @@ int CopyData(PackInput& input, HostOutput& output, const std::string& out_path,
     if (!output.Write(chunk, why)) return CannotWrite(err, out_path, why);
   }
   if (copied == input.file->Size()) return kToolDone;
-  Refuse(err, InputText(input.path) + ": changed size while it was packed; nothing written");
+  Refuse(err, QuoteInput(input.path) + ": changed size while it was packed; nothing written");
   return kToolRefused;
 }
 
@@ -198,7 +198,7 @@ int PackCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     return code;
   int64_t size = static_cast<int64_t>(entries.size()) * kMemberEntrySize;
   for (const MemberEntry& entry : entries) size += entry.Size;
-  out << InputText(parsed.out_path) << ": " << MemberCountText(entries.size()) << ", " << size
+  out << QuoteInput(parsed.out_path) << ": " << MemberCountText(entries.size()) << ", " << size
       << " bytes\n";
   PrintMemberTable(out, entries);
   NoteMembers(inputs, err);

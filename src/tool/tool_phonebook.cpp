@@ -6,7 +6,7 @@
 #include "formats/phone_directory.h"
 #include "platform/cp437.h"
 #include "platform/host_file.h"
-#include "tool/input_text.h"
+#include "platform/quote.h"
 #include "tool/record_reader.h"
 #include "tool/tool.h"
 
@@ -104,7 +104,7 @@ int PhonebookCommand(const std::vector<std::string>& args, std::ostream& out, st
   HostInput input;
   std::string why;
   if (!input.Open(path, why)) return CannotRead(err, path, why);
-  const std::string shown_path = InputText(path);
+  const std::string shown_path = QuoteInput(path);
   Kind kind = KindOf(path, input.Size());
   if (std::string problem = SizeProblem(input.Size(), kind); !problem.empty()) {
     err << "qvrtool: " << shown_path << ": " << problem << "\n";

@@ -9,7 +9,7 @@
 #include "formats/real48.h"
 #include "platform/cp437.h"
 #include "platform/host_file.h"
-#include "tool/input_text.h"
+#include "platform/quote.h"
 #include "tool/record_reader.h"
 #include "tool/tool.h"
 
@@ -48,7 +48,7 @@ int ShowList(const std::string& path, std::ostream& out, std::ostream& err) {
   HostInput input;
   std::string why;
   if (!input.Open(path, why)) return CannotRead(err, path, why);
-  const std::string shown_path = InputText(path);
+  const std::string shown_path = QuoteInput(path);
   if (std::string problem = SizeProblem(input.Size()); !problem.empty()) {
     err << "qvrtool: " << shown_path << ": " << problem << "\n";
     return kToolFailed;
@@ -77,7 +77,7 @@ int WriteDefaultList(const std::string& path, std::ostream& out, std::ostream& e
       !output.Write(std::string(reinterpret_cast<const char*>(list.data()), sizeof list), why) ||
       !output.Commit(why))
     return CannotWrite(err, path, why);
-  out << "wrote " << InputText(path) << " (" << kProtocolCount << " entries, " << sizeof list
+  out << "wrote " << QuoteInput(path) << " (" << kProtocolCount << " entries, " << sizeof list
       << " bytes)\n";
   return kToolDone;
 }

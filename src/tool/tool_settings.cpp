@@ -10,7 +10,7 @@
 #include "platform/host_file.h"
 #include "formats/real48.h"
 #include "formats/settings_layout.h"
-#include "tool/input_text.h"
+#include "platform/quote.h"
 #include "tool/tool.h"
 
 namespace qvr {
@@ -216,13 +216,13 @@ int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std
       reasons += "\n  as the " + kind + " " + layout->name + ": " + search.why_not;
       continue;
     }
-    out << InputText(path) << ": settings block of the " << kind << " " << layout->name << ", "
+    out << QuoteInput(path) << ": settings block of the " << kind << " " << layout->name << ", "
         << layout->block_length << " bytes at offset " << layout->window_start + *search.block_at
         << "\n";
     PrintBlock(window, *search.block_at, *layout, out);
     return kToolDone;
   }
-  err << "qvrtool: " << InputText(path) << " holds no settings block:" << reasons << "\n";
+  err << "qvrtool: " << QuoteInput(path) << " holds no settings block:" << reasons << "\n";
   return kToolFailed;
 }
 
