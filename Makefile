@@ -23,11 +23,12 @@ test:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# A ready package in demo/ and the installer started on it in this terminal. The stand-in
-# QVRHST.EXE is a shell script, and extracted files carry no execute permission: sh starts it.
+# A ready package in demo/ and the installer started on it in this terminal; when the
+# package cannot be made, qvrtool's reason stops make and no installer starts. The stand-in
+# QVRHST.EXE is a shell script, and unpacked files carry no execute permission: sh starts it.
 demo: build
 	@$(BUILD)/qvrtool demo demo >/dev/null
-	cd demo && ./QVRINST.EXE --run-with sh
+	@cd demo && ./QVRINST.EXE --run-with sh
 
 bench: build
 	@for b in bench/*.sh; do [ -e "$$b" ] && bash "$$b" $(BUILD); done; true

@@ -3,13 +3,17 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 
 #include "formats/stand_in.h"
 #include "platform/dos_time.h"
+#include "platform/host_file.h"
+#include "platform/quote.h"
+#include "tool/tool.h"
 #include "tool/sample_phonebook.h"
 #include "tool/tool_pack.h"
 
@@ -39,18 +43,20 @@ std::string StandInLauncher(const std::string& tool_path) {
   return "#!/bin/sh\nexec " + ShellQuoted(tool_path) + " stand-in \"$0\" \"$@\"\n";
 }
 
-bool WriteStamped(const fs::path& path, const std::string& bytes, std::ostream& err) {
-  // The date the package was made in the old days.
-  const time_t made = HostTimeFromDos(PackDosTime({1995, 6, 1, 12, 0, 0}));
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  utimbuf times{made, made};
-  if (!out || utime(path.c_str(), &times) != 0) {
-    err << "qvrtool: cannot write " << path.string() << "\n";
+// The date the package was made in the old days.
+time_t MadeTime() { return HostTimeFromDos(PackDosTime({1995, 6, 1, 12, 0, 0})); }
+
+// One member file in the stage, with its time stamp; false with `why` set.
+bool WriteStaged(const std::string& path, const std::vector<uint8_t>& bytes, time_t made,
+                 std::string& why) {
+  HostOutput output;
+  if (!output.Begin(path, why) || !output.Write(std::string(bytes.begin(), bytes.end()), why) ||
+      !output.Commit(why))
     return false;
-  }
-  return true;
+  utimbuf times{made, made};
+  if (::utime(path.c_str(), &times) == 0) return true;
+  why = std::strerror(errno);
+  return false;
 }
 
 bool StageMembers(const fs::path& stage, const std::string& tool_path,
@@ -67,10 +73,12 @@ bool StageMembers(const fs::path& stage, const std::string& tool_path,
       {"QVRHST.DOC", std::vector<uint8_t>(read_me.begin(), read_me.end())},
   };
   for (const Member& member : members) {
-    fs::path path = stage / member.name;
-    if (!WriteStamped(path, std::string(member.bytes.begin(), member.bytes.end()), err))
+    std::string path = (stage / member.name).string(), why;
+    if (!WriteStaged(path, member.bytes, MadeTime(), why)) {
+      CannotWrite(err, path, why);
       return false;
-    files.push_back(path.string());
+    }
+    files.push_back(path);
   }
   return true;
 }
@@ -79,7 +87,12 @@ bool StageMembers(const fs::path& stage, const std::string& tool_path,
 bool WriteSamplePhonebook(const fs::path& dir, std::ostream& err) {
   std::error_code error;
   fs::create_directories(dir / "SUPP", error);
-  return WriteStamped(dir / "SUPP" / "QVR.P", SamplePhonebook(), err);
+  const std::string phonebook = SamplePhonebook();
+  std::string path = (dir / "SUPP" / "QVR.P").string(), why;
+  if (WriteStaged(path, std::vector<uint8_t>(phonebook.begin(), phonebook.end()), MadeTime(), why))
+    return true;
+  CannotWrite(err, path, why);
+  return false;
 }
 
 bool CopyInstallerInto(const std::string& installer_path, const fs::path& dir, std::ostream& err) {
@@ -87,8 +100,8 @@ bool CopyInstallerInto(const std::string& installer_path, const fs::path& dir, s
   fs::path target = dir / "QVRINST.EXE";
   fs::copy_file(installer_path, target, fs::copy_options::overwrite_existing, error);
   if (error) {
-    err << "qvrtool: cannot copy the installer " << installer_path << ": " << error.message()
-        << "\n";
+    err << "qvrtool: " << QuoteInput(installer_path) << ": cannot copy the installer: "
+        << error.message() << "\n";
     return false;
   }
   return true;
@@ -98,42 +111,41 @@ bool CopyInstallerInto(const std::string& installer_path, const fs::path& dir, s
 
 int Demo(const std::vector<std::string>& args, const std::string& kit_dir, std::ostream& out,
          std::ostream& err) {
-  if (args.size() != 1) {
-    err << "qvrtool: usage: qvrtool demo DIR\n";
-    return 2;
-  }
+  if (args.size() != 1) return UsageError(err, "demo");
   fs::path dir = args[0];
   std::error_code error;
   fs::create_directories(dir, error);
   fs::path stage = dir / "QVRDEMO.TMP";
   fs::create_directories(stage, error);
   if (error) {
-    err << "qvrtool: cannot create " << stage.string() << ": " << error.message() << "\n";
-    return 1;
+    err << "qvrtool: " << QuoteInput(stage.string()) << ": cannot create: " << error.message()
+        << "\n";
+    return kToolFailed;
   }
   std::vector<std::string> files;
-  int code = 1;
+  int code = kToolFailed;
   if (StageMembers(stage, (fs::path(kit_dir) / "qvrtool").string(), files, err)) {
     std::vector<std::string> pack_args{(dir / "QUIVER_R.HST").string()};
     pack_args.insert(pack_args.end(), files.begin(), files.end());
     std::ostringstream pack_out;
-    code = Pack(pack_args, pack_out, err);
-    if (code == 0 && !CopyInstallerInto((fs::path(kit_dir) / "qvrinst").string(), dir, err))
-      code = 1;
-    if (code == 0 && !WriteSamplePhonebook(dir, err)) code = 1;
+    // Whatever stops the package from being made, the package is what cannot be written.
+    code = PackCommand(pack_args, pack_out, err) == kToolDone ? kToolDone : kToolFailed;
+    if (code == kToolDone && !CopyInstallerInto((fs::path(kit_dir) / "qvrinst").string(), dir, err))
+      code = kToolFailed;
+    if (code == kToolDone && !WriteSamplePhonebook(dir, err)) code = kToolFailed;
   }
   fs::remove_all(stage, error);
   if (code == 0)
-    out << "Demo package in " << dir.string()
+    out << "Demo package in " << QuoteInput(dir.string())
         << ": QUIVER_R.HST, QVRINST.EXE and an old phone directory SUPP/QVR.P.\n"
-        << "Try it: cd " << dir.string() << " && ./QVRINST.EXE --run-with sh\n";
+        << "Try it: cd " << QuoteInput(dir.string()) << " && ./QVRINST.EXE --run-with sh\n";
   return code;
 }
 
-int DemoCommand(const std::vector<std::string>& args) {
+int DemoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return Demo(args, self.parent_path().string(), std::cout, std::cerr);
+  return Demo(args, self.parent_path().string(), out, err);
 }
 
 }  // namespace qvr

@@ -9,13 +9,12 @@ namespace qvr {
 /// QUIVER_R.HST with stand-in program files that carry valid settings blocks, the installer
 /// itself as QVRINST.EXE, and an old phone directory SUPP/QVR.P for the converter. The
 /// stand-in QVRHST.EXE is a shell script that runs `qvrtool stand-in` from `kit_dir` (where
-/// the built qvrinst and qvrtool lie). DIR is created when missing. Exit code 0, 2 for bad
-/// usage, 1 when the package cannot be written.
+/// the built qvrinst and qvrtool lie). DIR is created when missing. kToolRefused for bad
+/// usage, kToolFailed when the package cannot be written.
 int Demo(const std::vector<std::string>& args, const std::string& kit_dir, std::ostream& out,
          std::ostream& err);
 
-/// The command on standard output and standard error, with the kit found beside the
-/// running qvrtool.
-int DemoCommand(const std::vector<std::string>& args);
+/// The command, with the kit found beside the running qvrtool.
+int DemoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace qvr

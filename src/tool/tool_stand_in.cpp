@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 
 #include "platform/host_file.h"
+#include "platform/quote.h"
 #include "platform/tty_key.h"
+#include "tool/tool.h"
 #include "tool/tool_settings.h"
 
 namespace qvr {
@@ -37,23 +39,19 @@ void PrintPaths(const HostSettings& host, std::ostream& out) {
 }  // namespace
 
 int StandInReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.empty()) {
-    err << "qvrtool: usage: qvrtool stand-in FILE [ARG...]\n";
-    return 2;
-  }
-  std::string bytes, why;
-  if (!ReadHostFile(args[0], bytes, why)) {
-    err << "qvrtool: cannot read " << args[0] << ": " << why << "\n";
-    return 2;
-  }
-  std::vector<uint8_t> file(bytes.begin(), bytes.end());
-  BlockSearch search = SearchBlock(file, kHostFile);
+  if (args.empty()) return UsageError(err, "stand-in");
+  HostInput input;
+  std::string window, why;
+  if (!input.Open(args[0], why) || !input.ReadAt(kHostFile.window_start, kWindowLength, window, why))
+    return CannotRead(err, args[0], why);
+  BlockSearch search = SearchBlock(window, input.Size(), kHostFile);
   if (!search.block_at) {
-    err << "qvrtool: " << args[0] << " holds no settings block: " << search.why_not << "\n";
-    return 1;
+    err << "qvrtool: " << QuoteInput(args[0]) << ": holds no settings block: " << search.why_not
+        << "\n";
+    return kToolFailed;
   }
   BlockStore store;
-  std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(*search.block_at),
+  std::copy_n(window.begin() + static_cast<std::ptrdiff_t>(*search.block_at),
               kHostFile.block_length, store.BlockBuffer.begin());
   HostSettings host;
   GetHostBlock(store, host);
@@ -64,15 +62,15 @@ int StandInReport(const std::vector<std::string>& args, std::ostream& out, std::
       << "  Running in:            " << std::filesystem::current_path(error).string() << "\n"
       << "Settings carried in the program file:\n";
   PrintPaths(host, out);
-  return 0;
+  return kToolDone;
 }
 
-int StandInCommand(const std::vector<std::string>& args) {
-  int code = StandInReport(args, std::cout, std::cerr);
-  if (code == 0 && isatty(STDIN_FILENO)) {
-    std::cout << "\nPress any key to go back to the installer ..." << std::flush;
+int StandInCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  int code = StandInReport(args, out, err);
+  if (code == kToolDone && isatty(STDIN_FILENO)) {
+    out << "\nPress any key to go back to the installer ..." << std::flush;
     WaitForTerminalKey(STDIN_FILENO);
-    std::cout << std::endl;
+    out << std::endl;
   }
   return code;
 }

@@ -24,7 +24,8 @@ class StandInReportTest : public ::testing::Test {
     host.PathTable[2].SetPadded("C:\\QVR\\DOWN");
     BlockStore store;
     PutHostBlock(store, host);
-    size_t block_at = *SearchBlock(file, kHostFile).block_at;
+    size_t block_at =
+        kHostFile.window_start + FindMarker(file.data() + kHostFile.window_start, kWindowLength);
     std::copy_n(store.BlockBuffer.begin(), kHostFile.block_length, file.begin() + block_at);
     WriteFile(temp / "QVRHST.EXE", std::string(file.begin(), file.end()));
     return temp / "QVRHST.EXE";
