@@ -1,8 +1,5 @@
 #include "conv/convert.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -45,14 +42,15 @@ struct ConvertFiles {
 
   ~ConvertFiles() {
     if (old_handle >= 0) dos.Close(old_handle);
-    if (temp_fd >= 0) ::close(temp_fd);
-    if (!temp_path.empty() && !renamed) ::unlink(temp_path.c_str());
+    if (temp_fd >= 0) dos.Files().Close(temp_fd);
+    if (!temp_path.empty() && !renamed) dos.Files().Remove(temp_path);
   }
 };
 
 // The run-time error for a failed machine call, from its errno.
-[[noreturn]] void ThrowHostError(std::source_location loc = std::source_location::current()) {
-  throw RunError(DosErrorFromErrno(errno), loc);
+[[noreturn]] void ThrowHostError(int error,
+                                 std::source_location loc = std::source_location::current()) {
+  throw RunError(DosErrorFromErrno(error), loc);
 }
 
 // False when an existing SUPP\QVRHST.FON could not be truncated on DOS: read-only or a
@@ -78,12 +76,13 @@ int CreateTempFile(Dos& dos, std::string& native_path) {
   for (int attempt = 0; attempt < kTempNames; ++attempt) {
     std::string path;
     if (dos.NativePath(kTempBase + TempExtension(attempt), path) != kDosOk) return -1;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
+    int fd = -1;
+    int error = dos.Files().Create(path, true, fd);
+    if (error == 0) {
       native_path = path;
       return fd;
     }
-    if (errno != EEXIST) return -1;
+    if (error != EEXIST) return -1;
   }
   return -1;
 }
@@ -95,15 +94,9 @@ void ReadFully(Dos& dos, int handle, uint8_t* buffer, size_t count) {
   if (got != count) throw RunError(kReadPastEof);
 }
 
-void WriteFully(int fd, const uint8_t* buffer, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t put = ::write(fd, buffer + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) ThrowHostError();
-    if (put == 0) throw RunError(kDiskWriteError);
-    done += static_cast<size_t>(put);
-  }
+void WriteFully(FileSystem& files, int fd, const uint8_t* buffer, size_t count) {
+  size_t written = 0;
+  if (int error = files.Write(fd, buffer, count, written)) ThrowHostError(error);
 }
 
 // Converts every record of the old file into the temporary file, a chunk at a time.
@@ -120,7 +113,7 @@ void ConvertRecords(ConvertFiles& files, uint64_t record_count) {
       DirectoryEntry entry = ConvertEntry(old);
       std::memcpy(new_chunk.data() + i * kNewSize, &entry, kNewSize);
     }
-    WriteFully(files.temp_fd, new_chunk.data(), records * kNewSize);
+    WriteFully(files.dos.Files(), files.temp_fd, new_chunk.data(), records * kNewSize);
     left -= records;
   }
 }
@@ -142,12 +135,12 @@ uint64_t OpenFiles(ConvertOutput& output, ConvertFiles& files) {
 
 void CloseFiles(ConvertFiles& files) {
   CheckIo(files.dos.Close(std::exchange(files.old_handle, -1)));
-  if (::close(std::exchange(files.temp_fd, -1)) != 0) ThrowHostError();
+  if (int error = files.dos.Files().Close(std::exchange(files.temp_fd, -1))) ThrowHostError(error);
   // Looked up only now, so that the rename replaces whatever entry DOS sees under the name,
   // in its own case.
   std::string new_path;
   CheckIo(files.dos.NativePath(kNewPath, new_path));
-  if (::rename(files.temp_path.c_str(), new_path.c_str()) != 0) ThrowHostError();
+  if (int error = files.dos.Files().Rename(files.temp_path, new_path)) ThrowHostError(error);
   files.renamed = true;
 }
 

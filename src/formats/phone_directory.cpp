@@ -1,5 +1,7 @@
 #include "formats/phone_directory.h"
 
+#include "platform/little_endian.h"
+
 namespace qvr {
 namespace {
 
@@ -60,7 +62,7 @@ DirectoryEntry ConvertEntry(const OldDirectoryEntry& old) {
   if (!ParseFieldNumber(TrimBlanks(FieldText(old.TextC.data(), old.TextC.size())), number_c)) {
     number_c = 0;
   }
-  entry.NumberC = {static_cast<uint8_t>(number_c), static_cast<uint8_t>(number_c >> 8)};
+  PutLe16(entry.NumberC.data(), static_cast<uint16_t>(number_c));
   entry.CharD = static_cast<uint8_t>(old.CharD);
   // Digit characters become their values; anything else wraps modulo 256 (a blank gives 240).
   entry.DigitE = static_cast<uint8_t>(old.DigitE - '0');

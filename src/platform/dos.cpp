@@ -34,8 +34,9 @@ std::vector<std::string> DosNamesBelow(const DosState& state, const std::string&
     rest.remove_prefix(name.size());
     std::shared_ptr<const DirListing> listing;
     if (state.cache.Get(root, dir, listing) != 0) break;
-    auto it = std::find_if(listing->entries.begin(), listing->entries.end(),
-                           [&](const ListedEntry& e) { return e.native_name == name && e.directory; });
+    auto it = std::find_if(
+        listing->entries.begin(), listing->entries.end(),
+        [&](const ListedEntry& e) { return e.native_name == name && e.directory; });
     if (it == listing->entries.end()) break;
     parts.push_back(it->dos_name);
     dir = JoinNativePath(dir, name);

@@ -74,7 +74,9 @@ TEST(DosNames, StemsThatMeetAtTheTenthAliasShareItsTails) {
   // "abcdef..." and "abcdeg..." alias apart up to ~9 and both become ABCDE~NN from ~10.
   std::vector<std::string> machine;
   for (char sixth : {'f', 'g'}) {
-    for (int i = 0; i < 11; ++i) machine.push_back(std::string("abcde") + sixth + "long" + char('a' + i));
+    for (char last = 'a'; last <= 'k'; ++last) {
+      machine.push_back(std::string("abcde") + sixth + "long" + last);
+    }
   }
   machine.push_back("abcde~12");  // a plain name, taken first
   std::vector<std::string> dos = AssignDosNames(machine);

@@ -57,7 +57,9 @@ int StatDosEntry(const DosState& state, const std::string& native_path, const Li
   // Root may write anything; DOS's read-only bit follows the permission bits alone.
   if ((status.permissions & 0222) == 0) entry.attr |= kAttrReadOnly;
   if (!names.native_name.empty() && names.native_name[0] == '.') entry.attr |= kAttrHidden;
-  if (!directory) entry.size = static_cast<uint32_t>(std::clamp<int64_t>(status.size, 0, 0xFFFFFFFF));
+  if (!directory) {
+    entry.size = static_cast<uint32_t>(std::clamp<int64_t>(status.size, 0, 0xFFFFFFFF));
+  }
   return 0;
 }
 

@@ -14,9 +14,11 @@
 #include <iostream>
 #include <set>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/dos_names.h"
 #include "platform/dos_time.h"
+#include "platform/file_system.h"
 #include "platform/host_file.h"
 #include "formats/master_table.h"
 
@@ -35,25 +37,6 @@ struct PackInput {
   std::string data;
   uint32_t time = 0;
 };
-
-std::string UpperCase(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
-
-// One 8.3 name in either case: one to eight name characters, then optionally a dot and one
-// to three more.
-bool IsDosName(const std::string& name) {
-  size_t dot = name.find('.');
-  std::string base = name.substr(0, dot);
-  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string::npos && ext.empty()) return false;
-  for (char ch : UpperCase(base + ext))
-    if (!IsDosNameChar(ch)) return false;
-  return true;
-}
 
 // A relative DOS path of 8.3 names joined by backslashes.
 bool IsDosPath(const std::string& path) {
@@ -184,7 +167,7 @@ bool ReadPackInput(const std::string& path, const std::string& into, PackInput& 
     err << "qvrtool: " << path << ": no such file\n";
     return false;
   }
-  std::string base = UpperCase(fs::path(path).filename().string());
+  std::string base = UpperAscii(fs::path(path).filename().string());
   input.member_name = into.empty() ? base : into + "\\" + base;
   if (!IsDosName(base)) {
     err << "qvrtool: " << path << ": \"" << base << "\" is not a DOS 8.3 file name\n";
@@ -236,11 +219,10 @@ bool WriteWhole(const std::string& out_path, const std::string& bytes, std::ostr
   mode_t mask = ::umask(0);
   ::umask(mask);
   bool ok = ::fchmod(fd, 0666 & ~mask) == 0;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
+  size_t written = 0;
+  int write_error = ok ? MachineFiles().Write(fd, bytes.data(), bytes.size(), written) : 0;
+  if (write_error != 0) errno = write_error;
+  ok = ok && write_error == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temp.c_str(), out_path.c_str()) == 0;
   if (!ok) {
@@ -265,7 +247,7 @@ bool ParsePackArgs(const std::vector<std::string>& args, PackArgs& parsed, std::
         err << "qvrtool: --into needs a directory name\n";
         return false;
       }
-      parsed.into = UpperCase(args[++i]);
+      parsed.into = UpperAscii(args[++i]);
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       err << "qvrtool: pack: unknown option '" << args[i] << "'\n";
       return false;

@@ -1,12 +1,12 @@
 #include "tool/tool_phonebook.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <iostream>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/host_file.h"
+#include "platform/little_endian.h"
 #include "formats/phone_directory.h"
 
 namespace qvr {
@@ -21,9 +21,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 // By the name the converter gives the two files, else by which record size fits.
 Kind KindOf(const std::string& path, size_t size) {
-  std::string upper = path;
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::string upper = UpperAscii(path);
   if (EndsWith(upper, ".P")) return Kind::kOld;
   if (EndsWith(upper, ".FON")) return Kind::kNew;
   bool old_fits = size % sizeof(OldDirectoryEntry) == 0;
@@ -68,7 +66,7 @@ void PrintNew(const std::string& bytes) {
   for (size_t i = 0; i < bytes.size() / sizeof(DirectoryEntry); ++i) {
     DirectoryEntry e;
     std::memcpy(&e, bytes.data() + i * sizeof e, sizeof e);
-    auto number_c = static_cast<int16_t>(e.NumberC[0] | e.NumberC[1] << 8);
+    auto number_c = static_cast<int16_t>(GetLe16(e.NumberC.data()));
     std::cout << Number(static_cast<long>(i + 1), 6) << " | " << Column(e.TextA.Text(), 25)
               << " | " << Column(e.TextB.Text(), 16) << " | " << Column(e.TextG.Text(), 20)
               << " | " << Number(number_c, 6) << " | "

@@ -1,12 +1,12 @@
 #include "tool/tool_settings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <optional>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/host_file.h"
 #include "formats/real48.h"
@@ -163,9 +163,7 @@ BlockSearch SearchBlock(const Bytes& file, const SettingsFileLayout& layout) {
 
 std::string UpperBaseName(const std::string& path) {
   std::string name = path.substr(path.find_last_of("/\\") + 1);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return std::toupper(c); });
-  return name;
+  return UpperAscii(name);
 }
 
 // The layouts a file may hold: the one its name gives, else both, the main program first.
