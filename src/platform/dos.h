@@ -42,8 +42,9 @@ struct FindBuffer {
 /// a DOS error number, 0 on success, and leaves the decision whether a failure is fatal to
 /// the caller. The machine is reached only through a FileSystem; the directories met are
 /// remembered (DirCache) until a change made here (create, delete, rename, make or remove a
-/// directory, a started program) forgets them, so changes made by other programs meanwhile
-/// may go unseen.
+/// directory, a started program) forgets them, so entries that other programs add meanwhile
+/// are missing from searches with wildcards until then (a name asked for is looked for
+/// afresh).
 class Dos {
  public:
   struct Config {
@@ -93,6 +94,9 @@ class Dos {
   int GetFileTime(int handle, uint32_t& stamp);
   int SetFileTime(int handle, uint32_t stamp);
   int Delete(const std::string& path);
+  /// Renames or moves a file or directory within its drive; nothing already there is
+  /// replaced (error 5). A drive's current directory ("C:" alone names it) and every directory
+  /// on the way to it stay in place (error 16), as RemoveDir keeps the current directory.
   int Rename(const std::string& from, const std::string& to);
 
   /// Find first/next: entries matching a pattern with `*` and `?` whose attributes the mask

@@ -70,9 +70,10 @@ const ListedEntry* DirListing::Find(std::string_view dos_name) const {
 }
 
 int DirCache::Get(const std::string& root, const std::string& dir,
-                  std::shared_ptr<const DirListing>& listing) {
+                  std::shared_ptr<const DirListing>& listing, bool* was_kept) {
   std::string key = dir + '\0' + root;
   auto found = slots_.find(key);
+  if (was_kept) *was_kept = found != slots_.end();
   if (found != slots_.end()) {
     uses_.splice(uses_.begin(), uses_, found->second.use);
     listing = found->second.listing;
@@ -88,6 +89,13 @@ int DirCache::Get(const std::string& root, const std::string& dir,
   DropOldest(dir);
   listing = std::move(loaded);
   return 0;
+}
+
+int DirCache::Reload(const std::string& root, const std::string& dir,
+                     std::shared_ptr<const DirListing>& listing) {
+  auto found = slots_.find(dir + '\0' + root);
+  if (found != slots_.end()) Erase(found);
+  return Get(root, dir, listing);
 }
 
 void DirCache::Forget(const std::string& dir) {

@@ -30,8 +30,9 @@ struct DirListing {
 };
 
 /// Listings of machine directories kept between lookups, so that a lookup reads only the
-/// directories it has not met yet. Changes made outside the DOS layer (by another program
-/// while one runs) are not seen until the directory is forgotten for another reason.
+/// directories it has not met yet. Names that another program adds while one runs are not in
+/// a kept listing until the directory is forgotten or reloaded (the DOS layer reloads it when
+/// a name asked for is missing).
 class DirCache {
  public:
   /// The memory the listings may take: beyond it the directories used longest ago are
@@ -45,9 +46,12 @@ class DirCache {
 
   /// The listing of machine directory `dir` on the drive whose root is `root` (symbolic
   /// links are followed only when they stay on the drive). 0, or the errno of a failed
-  /// listing, which is not kept.
+  /// listing, which is not kept. `was_kept` tells whether the listing was read before.
   int Get(const std::string& root, const std::string& dir,
-          std::shared_ptr<const DirListing>& listing);
+          std::shared_ptr<const DirListing>& listing, bool* was_kept = nullptr);
+  /// Get from a fresh listing of the directory.
+  int Reload(const std::string& root, const std::string& dir,
+             std::shared_ptr<const DirListing>& listing);
   /// The names in `dir` have changed (an entry made, removed or renamed there).
   void Forget(const std::string& dir);
   /// `dir` and everything below it were removed or moved.

@@ -100,7 +100,9 @@ TEST_F(DirCacheTest, ChangesThroughDosAreSeenAndRereadOnlyWhereTheyHappen) {
        [&] { return dos_.Rename("C:\\B\\OLD.TXT", "C:\\A\\O.TXT"); }, 2},
       {"make directory", [&] { return dos_.MakeDir("C:\\B\\SUB"); }, 1},
       {"remove directory", [&] { return dos_.RemoveDir("C:\\B\\SUB"); }, 1},
-      {"rename directory", [&] { return dos_.Rename("C:\\DEEP", "C:\\D2"); }, 1},
+      // Root again for the search in DEEP, which is not there: a name asked for and missing
+      // is looked for in a fresh listing.
+      {"rename directory", [&] { return dos_.Rename("C:\\DEEP", "C:\\D2"); }, 2},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(c.change(), 0) << c.what;
@@ -163,6 +165,23 @@ TEST_F(DirCacheTest, AChangeUnderALinkedDirectoryShowsUnderItsOwnPath) {
   EXPECT_EQ(FindAll(dos_, "C:\\REAL\\*.*"), (Names{".", ".."}));
   ASSERT_EQ(Touch("C:\\LINK\\NEW.TXT"), 0);
   EXPECT_EQ(FindAll(dos_, "C:\\REAL\\*.*"), (Names{".", "..", "NEW.TXT"}));
+}
+
+TEST_F(DirCacheTest, ANameMadeByAnotherProgramIsFoundWhenAskedFor) {
+  Put("DIR/OLD.TXT");
+  Map();
+  EXPECT_EQ(FindAll(dos_, "C:\\DIR\\*.*"), (Names{".", "..", "OLD.TXT"}));
+  Put("DIR/new.txt", "new");  // behind DOS's back
+  Put("DIR/Sub Dir/X.TXT");
+  EXPECT_EQ(FindAll(dos_, "C:\\DIR\\*.*"), (Names{".", "..", "OLD.TXT"}));  // not yet
+  int handle = 0;
+  ASSERT_EQ(dos_.Open("C:\\DIR\\NEW.TXT", OpenMode::kRead, handle), 0);
+  ASSERT_EQ(dos_.Close(handle), 0);
+  EXPECT_EQ(FindAll(dos_, "C:\\DIR\\*.*"), (Names{".", "..", "NEW.TXT", "OLD.TXT", "SUBDIR~1"}));
+  // A search for one name without wildcards asks for that name.
+  EXPECT_EQ(FindAll(dos_, "C:\\DIR\\SUBDIR~1\\*.*"), (Names{".", "..", "X.TXT"}));
+  Put("DIR/Sub Dir/y.txt");
+  EXPECT_EQ(FindAll(dos_, "C:\\DIR\\SUBDIR~1\\Y.TXT"), (Names{"Y.TXT"}));
 }
 
 TEST_F(DirCacheTest, AStartedProgramsChangesAreSeenAfterwards) {

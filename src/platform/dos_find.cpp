@@ -29,14 +29,12 @@ uint8_t ListedAttrs(const ListedEntry& entry) {
 
 // The matches in DOS order: "." and ".." first, then by name, as the listing keeps them.
 // Only they are looked at on the machine, each read just now.
-int MatchingEntries(const DosState& state, int drive, const Located& dir,
-                    const std::string& find_template, uint8_t attr_mask,
+void CollectMatches(const DosState& state, const DirListing& listing, const Located& dir,
+                    bool root, const std::string& find_template, uint8_t attr_mask,
                     std::vector<DosEntry>& matches) {
-  const std::string& root = state.drives[drive]->root;
-  std::shared_ptr<const DirListing> listing;
-  if (state.cache.Get(root, dir.native_path, listing) != 0) return kPathNotFound;
+  matches.clear();
   // Every directory but the root lists itself and its parent, stamped as the directory.
-  if (dir.native_path != root) {
+  if (!root) {
     for (const char* name : {".", ".."}) {
       DosEntry entry{"", name, kAttrDirectory, dir.entry.stamp, 0};
       if (MatchesTemplate(find_template, name) && MaskAdmits(attr_mask, entry.attr)) {
@@ -44,13 +42,31 @@ int MatchingEntries(const DosState& state, int drive, const Located& dir,
       }
     }
   }
-  for (const ListedEntry& listed : listing->entries) {
+  for (const ListedEntry& listed : listing.entries) {
     if (!MatchesTemplate(find_template, listed.dos_name)) continue;
     if (!MaskAdmits(attr_mask, ListedAttrs(listed))) continue;
     DosEntry entry;
     std::string native_path = JoinNativePath(dir.native_path, listed.native_name);
     if (StatDosEntry(state, native_path, listed, entry) != 0) continue;
     if (MaskAdmits(attr_mask, entry.attr)) matches.push_back(std::move(entry));
+  }
+}
+
+int MatchingEntries(const DosState& state, int drive, const Located& dir,
+                    const std::string& find_template, uint8_t attr_mask,
+                    std::vector<DosEntry>& matches) {
+  const std::string& root = state.drives[drive]->root;
+  std::shared_ptr<const DirListing> listing;
+  bool was_kept = false;
+  if (state.cache.Get(root, dir.native_path, listing, &was_kept) != 0) return kPathNotFound;
+  bool at_root = dir.native_path == root;
+  CollectMatches(state, *listing, dir, at_root, find_template, attr_mask, matches);
+  // A name asked for without wildcards, as a test whether a file is there, is looked for in
+  // a fresh listing before it counts as missing: another program may have made it.
+  bool one_name = find_template.find('?') == std::string::npos;
+  if (matches.empty() && one_name && was_kept) {
+    if (state.cache.Reload(root, dir.native_path, listing) != 0) return kPathNotFound;
+    CollectMatches(state, *listing, dir, at_root, find_template, attr_mask, matches);
   }
   return kDosOk;
 }

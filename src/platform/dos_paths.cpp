@@ -30,8 +30,15 @@ std::vector<std::string_view> SplitPieces(std::string_view rest) {
 const ListedEntry* FindListed(const DosState& state, const std::string& root,
                               const std::string& dir, const std::string& dos_name,
                               std::shared_ptr<const DirListing>& listing) {
-  if (state.cache.Get(root, dir, listing) != 0) return nullptr;
-  return listing->Find(dos_name);
+  bool was_kept = false;
+  if (state.cache.Get(root, dir, listing, &was_kept) != 0) return nullptr;
+  const ListedEntry* entry = listing->Find(dos_name);
+  // Another program may have made the name since the directory was listed: a name asked for
+  // is looked for in a fresh listing before it counts as missing.
+  if (!entry && was_kept && state.cache.Reload(root, dir, listing) == 0) {
+    entry = listing->Find(dos_name);
+  }
+  return entry;
 }
 
 }  // namespace
