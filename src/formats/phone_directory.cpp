@@ -1,27 +1,43 @@
 #include "formats/phone_directory.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace qvr {
 namespace {
 
-std::string FieldText(const char* chars, size_t width) { return std::string(chars, width); }
+// The helpers below run for every field of every entry of a directory that may hold millions
+// of entries; they live here, inline, so that converting a block costs no call per field.
 
-// A trimmed text into a field whose bytes behind the text are blanks.
-template <int N>
-void SetBlankFilled(PString<N>& field, const std::string& text) {
-  field.bytes.fill(' ');
-  field.SetText(text);
+template <size_t N>
+std::string_view FieldText(const std::array<char, N>& chars) {
+  return {chars.data(), N};
 }
 
-}  // namespace
-
-std::string TrimBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
+inline bool EightBlanks(const char* chars) {
+  uint64_t word;
+  std::memcpy(&word, chars, sizeof word);
+  return word == 0x2020202020202020;
 }
 
-bool ParseFieldNumber(const std::string& text, int32_t& value) {
+// Eight blanks at a time first, since the fields are mostly blanks.
+inline std::string_view Trimmed(std::string_view text) {
+  size_t first = 0, end = text.size();
+  while (end - first >= 8 && EightBlanks(text.data() + first)) first += 8;
+  while (first < end && text[first] == ' ') ++first;
+  while (end - first >= 8 && EightBlanks(text.data() + end - 8)) end -= 8;
+  while (end > first && text[end - 1] == ' ') --end;
+  return text.substr(first, end - first);
+}
+
+inline int DigitValue(char c, int base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+inline bool ParseNumber(std::string_view text, int32_t& value) {
   size_t pos = 0;
   bool negative = false;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
@@ -35,11 +51,7 @@ bool ParseFieldNumber(const std::string& text, int32_t& value) {
   constexpr uint64_t kLimit = uint64_t{1} << 31;
   uint64_t magnitude = 0;
   for (; pos < text.size(); ++pos) {
-    char c = text[pos];
-    int digit = c >= '0' && c <= '9'                   ? c - '0'
-                : base == 16 && c >= 'a' && c <= 'f'   ? c - 'a' + 10
-                : base == 16 && c >= 'A' && c <= 'F'   ? c - 'A' + 10
-                                                       : -1;
+    int digit = DigitValue(text[pos], base);
     if (digit < 0) return false;
     magnitude = magnitude * base + digit;
     if (magnitude > kLimit) return false;
@@ -50,27 +62,60 @@ bool ParseFieldNumber(const std::string& text, int32_t& value) {
   return true;
 }
 
-DirectoryEntry ConvertEntry(const OldDirectoryEntry& old) {
-  DirectoryEntry entry{};
-  SetBlankFilled(entry.TextA, TrimBlanks(FieldText(old.TextA.data(), old.TextA.size())));
-  SetBlankFilled(entry.TextB, TrimBlanks(FieldText(old.TextB.data(), old.TextB.size())));
-  SetBlankFilled(entry.TextG, FieldText(old.TextG.data(), old.TextG.size()));
-  SetBlankFilled(entry.Empty8, "");
+// The text of an old field, trimmed, into a new field whose bytes behind the text are
+// blanks. Only copies of fixed length, which the compiler does inline: the old field with
+// blanks behind it, then the new field's width from where the trimmed text begins (what
+// follows the text there is the old field's trailing blanks or the added ones).
+template <int N, size_t W>
+void SetTrimmed(PString<N>& field, const std::array<char, W>& old) {
+  static_assert(W <= N);
+  std::string_view text = Trimmed(FieldText(old));
+  size_t first = text.empty() ? 0 : static_cast<size_t>(text.data() - old.data());
+  char padded[W + N];
+  std::memcpy(padded, old.data(), W);
+  std::memset(padded + W, ' ', N);
+  std::memcpy(field.bytes.data() + 1, padded + first, N);
+  field.bytes[0] = static_cast<uint8_t>(text.size());
+}
+
+// Sets every byte of `entry`, which may hold an earlier entry.
+inline void BuildEntry(const OldDirectoryEntry& old, DirectoryEntry& entry) {
+  SetTrimmed(entry.TextA, old.TextA);
+  SetTrimmed(entry.TextB, old.TextB);
+  // Text G goes over whole, blanks included.
+  std::memcpy(entry.TextG.bytes.data() + 1, old.TextG.data(), old.TextG.size());
+  entry.TextG.bytes[0] = static_cast<uint8_t>(old.TextG.size());
+  entry.Empty8.bytes.fill(' ');
+  entry.Empty8.bytes[0] = 0;
   int32_t number_c = 0;
-  if (!ParseFieldNumber(TrimBlanks(FieldText(old.TextC.data(), old.TextC.size())), number_c)) {
-    number_c = 0;
-  }
+  if (!ParseNumber(Trimmed(FieldText(old.TextC)), number_c)) number_c = 0;
   entry.NumberC = {static_cast<uint8_t>(number_c), static_cast<uint8_t>(number_c >> 8)};
   entry.CharD = static_cast<uint8_t>(old.CharD);
   // Digit characters become their values; anything else wraps modulo 256 (a blank gives 240).
   entry.DigitE = static_cast<uint8_t>(old.DigitE - '0');
   entry.DigitF = static_cast<uint8_t>(old.DigitF - '0');
   entry.DigitI = static_cast<uint8_t>(old.DigitI - '0');
+  entry.Words.fill(0);
   int32_t number_h = 0;
-  entry.NumberH = ParseFieldNumber(TrimBlanks(FieldText(old.TextH.data(), old.TextH.size())), number_h)
+  entry.NumberH = ParseNumber(Trimmed(FieldText(old.TextH)), number_h)
                       ? static_cast<uint8_t>(number_h)
                       : 2;
+}
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) { return Trimmed(text); }
+
+bool ParseFieldNumber(std::string_view text, int32_t& value) { return ParseNumber(text, value); }
+
+DirectoryEntry ConvertEntry(const OldDirectoryEntry& old) {
+  DirectoryEntry entry;
+  BuildEntry(old, entry);
   return entry;
+}
+
+void ConvertEntries(const OldDirectoryEntry* old, size_t count, DirectoryEntry* converted) {
+  for (size_t i = 0; i < count; ++i) BuildEntry(old[i], converted[i]);
 }
 
 uint64_t PageCount(uint64_t records) {
