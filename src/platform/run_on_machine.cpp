@@ -82,6 +82,9 @@ int RunBody(Machine& machine, const std::function<int(Machine&)>& body, std::str
 int RunOnMachine(const Options& options, const std::function<int(Machine&)>& body,
                  TerminalOpener open_terminal) {
   std::signal(SIGPIPE, SIG_IGN);
+  // A file size limit then fails the write (EFBIG) like a full disk, and the program's own
+  // error path cleans up, instead of the signal ending it on the spot.
+  std::signal(SIGXFSZ, SIG_IGN);
   Machine machine(options.headless, options.printer.empty() ? Printer::kDefaultTarget : options.printer);
   if (options.mono) machine.page.video_mode = 7;
   std::string error = machine.dos.Configure({options.drives, options.lastdrive, options.run_with});
