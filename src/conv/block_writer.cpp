@@ -34,7 +34,7 @@ BlockWriter::BlockWriter(int fd) : fd_(fd) {
 BlockWriter::~BlockWriter() {
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return data_ == nullptr; });
+    changed_.wait(lock, [this] { return !busy_; });
     stopping_ = true;
   }
   changed_.notify_all();
@@ -42,17 +42,16 @@ BlockWriter::~BlockWriter() {
 }
 
 void BlockWriter::WaitIdle(std::unique_lock<std::mutex>& lock) {
-  changed_.wait(lock, [this] { return data_ == nullptr; });
+  changed_.wait(lock, [this] { return !busy_; });
   if (failure_) std::rethrow_exception(failure_);
 }
 
-void BlockWriter::Write(const uint8_t* data, size_t count, uint64_t offset) {
+void BlockWriter::Write(const PendingBlock& block) {
   {
     std::unique_lock lock(mutex_);
     WaitIdle(lock);
-    data_ = data;
-    count_ = count;
-    offset_ = offset;
+    block_ = block;
+    busy_ = true;
   }
   changed_.notify_all();
 }
@@ -65,21 +64,20 @@ void BlockWriter::Finish() {
 void BlockWriter::Run() {
   std::unique_lock lock(mutex_);
   while (true) {
-    changed_.wait(lock, [this] { return data_ != nullptr || stopping_; });
-    if (data_ == nullptr) return;
-    const uint8_t* data = data_;
-    size_t count = count_;
-    uint64_t offset = offset_;
+    changed_.wait(lock, [this] { return busy_ || stopping_; });
+    if (!busy_) return;
+    PendingBlock block = block_;
     lock.unlock();
     std::exception_ptr failure;
     try {
-      WriteFully(fd_, data, count, offset);
+      ConvertEntries(block.old, block.records, block.converted);
+      WriteFully(fd_, block.data, block.count, block.offset);
     } catch (const RunError&) {
       failure = std::current_exception();
     }
     lock.lock();
     if (failure && !failure_) failure_ = failure;
-    data_ = nullptr;
+    busy_ = false;
     changed_.notify_all();
   }
 }

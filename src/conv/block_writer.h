@@ -1,6 +1,6 @@
 #pragma once
-// Writing a large file on a second thread, so that preparing the next block overlaps writing
-// the one before it.
+// The second thread of a conversion: while the main thread reads and converts one block of
+// the phone directory, this one finishes converting the block before and writes it.
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -8,10 +8,24 @@
 #include <mutex>
 #include <thread>
 
+#include "formats/phone_directory.h"
+
 namespace qvr {
 
-/// Writes blocks to a machine file on a thread of its own, one block in flight at a time.
-/// The thread never takes INT, TERM or HUP: those stay with the thread that made the writer.
+/// A block handed to the writer: `count` bytes at `data` for the file at `offset`, of which
+/// `records` entries are still to be converted from `old` into `converted` first.
+struct PendingBlock {
+  const uint8_t* data = nullptr;
+  size_t count = 0;
+  uint64_t offset = 0;
+  const OldDirectoryEntry* old = nullptr;
+  size_t records = 0;
+  DirectoryEntry* converted = nullptr;
+};
+
+/// Converts what is left of each block and writes it to a machine file, on a thread of its
+/// own, one block at a time. The thread never takes INT, TERM or HUP: those stay with the
+/// thread that made the writer.
 class BlockWriter {
  public:
   explicit BlockWriter(int fd);
@@ -19,10 +33,10 @@ class BlockWriter {
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
-  /// Hands over `count` bytes to be written at `offset`. Returns once the block handed over
-  /// before is written, so that a caller taking turns with two buffers may refill that one.
-  /// Throws the RunError of a write that failed before.
-  void Write(const uint8_t* data, size_t count, uint64_t offset);
+  /// Hands a block over. Returns once the block handed over before is written, so that a
+  /// caller taking turns with two sets of buffers may refill that one's. Throws the RunError
+  /// of a write that failed before.
+  void Write(const PendingBlock& block);
 
   /// Waits until every block handed over is written; throws the RunError of a failed write.
   void Finish();
@@ -34,9 +48,8 @@ class BlockWriter {
   int fd_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  const uint8_t* data_ = nullptr;  ///< the block in flight; null when the thread is idle
-  size_t count_ = 0;
-  uint64_t offset_ = 0;
+  PendingBlock block_;
+  bool busy_ = false;
   bool stopping_ = false;
   std::exception_ptr failure_;  ///< of the first failed write; nothing is written after it
   std::thread thread_;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/dos_errors.h"
@@ -25,13 +26,39 @@ TEST(BlockWriterTest, WritesEachBlockAtItsOffsetInTurn) {
     BlockWriter writer(fd);
     uint64_t offset = 0;
     for (const std::string& block : blocks) {
-      writer.Write(Bytes(block), block.size(), offset);
+      writer.Write({Bytes(block), block.size(), offset});
       offset += block.size() - 1;
     }
     writer.Finish();
   }
   close(fd);
   EXPECT_EQ(ReadFile(dir / "OUT"), "firstsecondthird+MARK");
+}
+
+TEST(BlockWriterTest, ConvertsWhatIsLeftOfABlockBeforeWritingIt) {
+  TempDir dir;
+  int fd = open((dir / "OUT").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  OldDirectoryEntry old[3];
+  for (int n = 0; n < 3; ++n) {
+    std::string text = " BBS " + std::to_string(n) + std::string(81, ' ');
+    std::memcpy(&old[n], text.data(), sizeof old[n]);
+  }
+  DirectoryEntry converted[3];
+  converted[0] = ConvertEntry(old[0]);
+  {
+    BlockWriter writer(fd);
+    writer.Write({reinterpret_cast<const uint8_t*>(converted), sizeof converted, 0, old + 1, 2,
+                  converted + 1});
+    writer.Finish();
+  }
+  close(fd);
+  std::string expected;
+  for (const OldDirectoryEntry& entry : old) {
+    DirectoryEntry record = ConvertEntry(entry);
+    expected.append(reinterpret_cast<const char*>(&record), sizeof record);
+  }
+  EXPECT_EQ(ReadFile(dir / "OUT"), expected);
 }
 
 TEST(BlockWriterTest, FailedWriteIsTheRunTimeErrorAtTheNextCall) {
@@ -41,8 +68,8 @@ TEST(BlockWriterTest, FailedWriteIsTheRunTimeErrorAtTheNextCall) {
   BlockWriter writer(fd);
   int code = 0;
   try {
-    writer.Write(Bytes(block), block.size(), 0);
-    writer.Write(Bytes(block), block.size(), block.size());
+    writer.Write({Bytes(block), block.size(), 0});
+    writer.Write({Bytes(block), block.size(), block.size()});
     writer.Finish();
   } catch (const RunError& error) {
     code = error.code;

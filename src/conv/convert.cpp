@@ -57,24 +57,31 @@ void ReadFully(Dos& dos, int handle, void* buffer, size_t count) {
   if (got != count) throw RunError(kReadPastEof);
 }
 
+// The buffers of one block: old records read, new records with room for the mark behind
+// them (one entry more).
+struct BlockBuffers {
+  std::vector<OldDirectoryEntry> old = std::vector<OldDirectoryEntry>(kBlockRecords);
+  std::vector<DirectoryEntry> converted = std::vector<DirectoryEntry>(kBlockRecords + 1);
+};
+
 // Converts every record of the old file into the temporary file, a block at a time. Two
-// blocks of new records take turns: one is written while the next is read and converted.
-// Each block goes out with the mark behind it, in the room of one entry more, and the next
-// block overwrites that mark.
+// sets of buffers take turns: while this thread reads a block and converts its first half,
+// the writer converts the second half of the block before and writes it. Each block goes
+// out with the mark behind it, which the next block overwrites.
 void ConvertRecords(ConvertFiles& files, uint64_t record_count) {
   static_assert(kTemporaryMark.size() <= kNewSize);
-  std::vector<OldDirectoryEntry> old_block(kBlockRecords);
-  std::vector<DirectoryEntry> new_blocks[2] = {std::vector<DirectoryEntry>(kBlockRecords + 1),
-                                               std::vector<DirectoryEntry>(kBlockRecords + 1)};
+  BlockBuffers buffers[2];
   BlockWriter writer(files.temp.Descriptor());
   for (uint64_t done = 0, turn = 0; done < record_count; turn ^= 1) {
     size_t records = static_cast<size_t>(std::min<uint64_t>(record_count - done, kBlockRecords));
-    ReadFully(files.dos, files.old_handle, old_block.data(), records * kOldSize);
-    std::vector<DirectoryEntry>& block = new_blocks[turn];
-    ConvertEntries(old_block.data(), records, block.data());
-    auto* bytes = reinterpret_cast<uint8_t*>(block.data());
+    BlockBuffers& block = buffers[turn];
+    ReadFully(files.dos, files.old_handle, block.old.data(), records * kOldSize);
+    size_t here = records / 2;
+    ConvertEntries(block.old.data(), here, block.converted.data());
+    auto* bytes = reinterpret_cast<uint8_t*>(block.converted.data());
     std::memcpy(bytes + records * kNewSize, kTemporaryMark.data(), kTemporaryMark.size());
-    writer.Write(bytes, records * kNewSize + kTemporaryMark.size(), done * kNewSize);
+    writer.Write({bytes, records * kNewSize + kTemporaryMark.size(), done * kNewSize,
+                  block.old.data() + here, records - here, block.converted.data() + here});
     done += records;
   }
   writer.Finish();
