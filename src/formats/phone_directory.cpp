@@ -1,6 +1,7 @@
 #include "formats/phone_directory.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace qvr {
@@ -14,18 +15,9 @@ std::string_view FieldText(const std::array<char, N>& chars) {
   return {chars.data(), N};
 }
 
-inline bool EightBlanks(const char* chars) {
-  uint64_t word;
-  std::memcpy(&word, chars, sizeof word);
-  return word == 0x2020202020202020;
-}
-
-// Eight blanks at a time first, since the fields are mostly blanks.
 inline std::string_view Trimmed(std::string_view text) {
   size_t first = 0, end = text.size();
-  while (end - first >= 8 && EightBlanks(text.data() + first)) first += 8;
   while (first < end && text[first] == ' ') ++first;
-  while (end - first >= 8 && EightBlanks(text.data() + end - 8)) end -= 8;
   while (end > first && text[end - 1] == ' ') --end;
   return text.substr(first, end - first);
 }
@@ -62,26 +54,76 @@ inline bool ParseNumber(std::string_view text, int32_t& value) {
   return true;
 }
 
-// The text of an old field, trimmed, into a new field whose bytes behind the text are
-// blanks. Only copies of fixed length, which the compiler does inline: the old field with
-// blanks behind it, then the new field's width from where the trimmed text begins (what
-// follows the text there is the old field's trailing blanks or the added ones).
-template <int N, size_t W>
-void SetTrimmed(PString<N>& field, const std::array<char, W>& old) {
-  static_assert(W <= N);
-  std::string_view text = Trimmed(FieldText(old));
-  size_t first = text.empty() ? 0 : static_cast<size_t>(text.data() - old.data());
-  char padded[W + N];
-  std::memcpy(padded, old.data(), W);
-  std::memset(padded + W, ' ', N);
-  std::memcpy(field.bytes.data() + 1, padded + first, N);
-  field.bytes[0] = static_cast<uint8_t>(text.size());
+constexpr uint64_t kBlanks = 0x2020202020202020;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
+// The eight bytes at `chars` as one word, the first byte lowest.
+inline uint64_t LoadWord(const char* chars) {
+  uint64_t word;
+  std::memcpy(&word, chars, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// Bit 7 of every byte of `word` that is not a blank, the others 0.
+inline uint64_t NonBlanks(uint64_t word) {
+  uint64_t diff = word ^ kBlanks;
+  return (((diff & ~kHighBits) + ~kHighBits) | diff) & kHighBits;
+}
+
+// Where the text of a field of W >= 8 characters begins and ends without its blanks (both 0
+// for blanks only): eight characters at a time, the last word overlapping the one before.
+template <size_t W>
+void FindText(const char* chars, size_t& first, size_t& end) {
+  static_assert(W >= 8);
+  first = end = 0;
+  for (size_t stop = W;; stop -= 8) {
+    size_t start = stop > 8 ? stop - 8 : 0;
+    if (uint64_t found = NonBlanks(LoadWord(chars + start))) {
+      end = start + (63 - std::countl_zero(found)) / 8 + 1;
+      break;
+    }
+    if (start == 0) return;
+  }
+  for (size_t at = 0;; at += 8) {
+    size_t start = std::min(at, W - 8);
+    if (uint64_t found = NonBlanks(LoadWord(chars + start))) {
+      first = start + std::countr_zero(found) / 8;
+      return;
+    }
+  }
+}
+
+// Byte masks that keep the first n bytes of a run of up to 32: kKeep.data() + 32 - n.
+constexpr std::array<uint8_t, 64> kKeep = [] {
+  std::array<uint8_t, 64> keep{};
+  for (size_t i = 0; i < 32; ++i) keep[i] = 0xFF;
+  return keep;
+}();
+
+// The old field at kOffset of `record`, W characters wide, trimmed into a new field whose
+// bytes behind the text are blanks. Reads a fixed run from where the trimmed text begins
+// (it stays inside the record) and turns every byte past the text into a blank through a
+// mask: copies of fixed length only, which the compiler does in registers.
+template <size_t kOffset, size_t W, int N>
+void SetTrimmed(PString<N>& field, const char* record) {
+  constexpr size_t kRun = N <= 16 ? 16 : 32;  // the shortest run that covers the field
+  static_assert(W <= N && kOffset + W + kRun <= sizeof(OldDirectoryEntry));
+  size_t first = 0, end = 0;
+  FindText<W>(record + kOffset, first, end);
+  uint64_t words[kRun / 8], keep[kRun / 8];
+  std::memcpy(words, record + kOffset + first, kRun);
+  std::memcpy(keep, kKeep.data() + 32 - (end - first), kRun);
+  for (size_t i = 0; i < kRun / 8; ++i) words[i] = (words[i] & keep[i]) | (kBlanks & ~keep[i]);
+  std::memcpy(field.bytes.data() + 1, words, N);
+  field.bytes[0] = static_cast<uint8_t>(end - first);
 }
 
 // Sets every byte of `entry`, which may hold an earlier entry.
 inline void BuildEntry(const OldDirectoryEntry& old, DirectoryEntry& entry) {
-  SetTrimmed(entry.TextA, old.TextA);
-  SetTrimmed(entry.TextB, old.TextB);
+  const char* record = reinterpret_cast<const char*>(&old);
+  SetTrimmed<offsetof(OldDirectoryEntry, TextA), sizeof old.TextA>(entry.TextA, record);
+  SetTrimmed<offsetof(OldDirectoryEntry, TextB), sizeof old.TextB>(entry.TextB, record);
   // Text G goes over whole, blanks included.
   std::memcpy(entry.TextG.bytes.data() + 1, old.TextG.data(), old.TextG.size());
   entry.TextG.bytes[0] = static_cast<uint8_t>(old.TextG.size());
