@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times qvrconv on a generated old phone directory of 1,000,000 entries against its plain-tool
-# twin, cp of the same file, and prints conversion / cp as a ratio with the peak memory of each.
-# Both run ROUNDS times by turns, each on a fresh output file after a sync, so that neither pays
-# for the other's dirty pages; the medians are compared.
+# twin, cp of the same file, and prints conversion / cp as a ratio, with the read rate, the
+# processor time and the peak memory of each. Both run ROUNDS times by turns, each on fresh
+# output files after a sync, so that neither pays for the other's dirty pages; the medians
+# are compared. On a busy machine the wall times scatter (see the rounds); the processor
+# times hold steadier.
 # Usage: bench/convert_bench.sh [BUILD_DIR]   (default: build beside bench/; RECORDS=n entries,
 # ROUNDS=n rounds, default 7)
 set -euo pipefail
@@ -34,50 +36,53 @@ if [ "$old_bytes" -ne $((records * 81)) ]; then
   exit 1
 fi
 
-# Runs a command in the work directory; prints its wall time in microseconds and its peak
-# memory in kilobytes (0 without GNU time).
+# Runs a command in the work directory on fresh output files; prints its wall time and its
+# processor time (user + system) in seconds and its peak memory in kilobytes (0 without GNU
+# time).
 measure() {
   rm -f "$work/SUPP/QVRHST.FON" "$work/SUPP/COPY.P" "$work/peak"
   sync
-  local start=$EPOCHREALTIME
+  local TIMEFORMAT='%3R %3U %3S' times
   if [ -n "$gnu_time" ]; then
-    (cd "$work" && "$gnu_time" -o "$work/peak" -f %M "$@" >/dev/null)
+    times=$( { time (cd "$work" && "$gnu_time" -o "$work/peak" -f %M "$@" >/dev/null); } 2>&1 )
   else
-    (cd "$work" && "$@" >/dev/null)
+    times=$( { time (cd "$work" && "$@" >/dev/null); } 2>&1 )
   fi
-  local end=$EPOCHREALTIME
-  echo "$(( (${end/./} - ${start/./}) )) $(cat "$work/peak" 2>/dev/null || echo 0)"
+  echo "$times $(cat "$work/peak" 2>/dev/null || echo 0)"
 }
 
-conv_runs=() cp_runs=()
 for ((round = 0; round < rounds; round++)); do
-  conv_runs+=("$(measure "$qvrconv")")
+  measure "$qvrconv" >>"$work/conv.runs"
   new_bytes=$(wc -c <"$work/SUPP/QVRHST.FON")
   if [ "$new_bytes" -ne $((records * 98)) ]; then
     echo "convert_bench: SUPP\\QVRHST.FON has $new_bytes bytes, expected $((records * 98))" >&2
     exit 1
   fi
-  cp_runs+=("$(measure cp SUPP/QVR.P SUPP/COPY.P)")
+  measure cp SUPP/QVR.P SUPP/COPY.P >>"$work/cp.runs"
 done
 
-printf '%s\n' "${conv_runs[@]}" >"$work/conv.runs"
-printf '%s\n' "${cp_runs[@]}" >"$work/cp.runs"
-paste "$work/conv.runs" "$work/cp.runs" | LC_ALL=C awk -v n="$records" -v ob="$old_bytes" \
+# Each line: conversion wall, user, system, peak, then the same for cp.
+paste -d' ' "$work/conv.runs" "$work/cp.runs" | LC_ALL=C awk -v n="$records" -v ob="$old_bytes" \
     -v nb="$((records * 98))" -v peak="${gnu_time:+1}" '
   function median(a, k,   i, j, t, b) {
     for (i = 1; i <= k; i++) b[i] = a[i]
     for (i = 2; i <= k; i++) for (j = i; j > 1 && b[j - 1] > b[j]; j--) { t = b[j]; b[j] = b[j - 1]; b[j - 1] = t }
     return k % 2 ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2
   }
-  function line(name, us, kb) {
-    printf "%-8s %7.3f s  %7.0f MB/s read  %9.0f entries/s  peak %s\n", name, us / 1e6,
-      ob / us, n / (us / 1e6), peak ? sprintf("%d KB", kb) : "n/a (needs GNU time)"
+  function line(name, wall, cpu, kb) {
+    printf "%-8s %6.3f s  %5.0f MB/s read  %5.3f s processor  peak %s\n", name, wall,
+      ob / 1e6 / wall, cpu, peak ? sprintf("%d KB", kb) : "n/a (needs GNU time)"
   }
-  { conv[NR] = $1; conv_kb[NR] = $2; cp[NR] = $3; cp_kb[NR] = $4; ratios = ratios sprintf(" %.2f", $1 / $3) }
+  {
+    conv[NR] = $1; conv_cpu[NR] = $2 + $3; conv_kb[NR] = $4
+    cp[NR] = $5; cp_cpu[NR] = $6 + $7; cp_kb[NR] = $8
+    ratios = ratios sprintf(" %.2f", $1 / $5)
+  }
   END {
-    printf "convert: %d entries, %d bytes read, %d written; median of %d rounds\n", n, ob, nb, NR
+    printf "convert: %d entries, %d bytes read, %d written; medians of %d rounds\n", n, ob, nb, NR
     c = median(conv, NR); p = median(cp, NR)
-    line("qvrconv", c, median(conv_kb, NR))
-    line("cp", p, median(cp_kb, NR))
-    printf "conversion / cp: %.2f  (rounds:%s)\n", c / p, ratios
+    line("qvrconv", c, median(conv_cpu, NR), median(conv_kb, NR))
+    line("cp", p, median(cp_cpu, NR), median(cp_kb, NR))
+    printf "conversion / cp: %.2f  (processor time %.2f; rounds:%s)\n", c / p,
+      median(conv_cpu, NR) / median(cp_cpu, NR), ratios
   }'
