@@ -70,7 +70,7 @@ struct BlockBuffers {
 // out with the mark behind it, which the next block overwrites.
 void ConvertRecords(ConvertFiles& files, uint64_t record_count) {
   static_assert(kTemporaryMark.size() <= kNewSize);
-  BlockBuffers buffers[2];
+  BlockBuffers buffers[2];  // made before the writer, so that they outlive its last block
   BlockWriter writer(files.temp.Descriptor());
   for (uint64_t done = 0, turn = 0; done < record_count; turn ^= 1) {
     size_t records = static_cast<size_t>(std::min<uint64_t>(record_count - done, kBlockRecords));

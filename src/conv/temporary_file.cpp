@@ -72,8 +72,9 @@ int CreateNew(const std::string& path) {
 }  // namespace
 
 TemporaryFile::~TemporaryFile() {
-  if (fd_ >= 0) close(fd_);
+  // Removed while still locked, so that no other run takes it over in between.
   if (!path_.empty()) Release();
+  if (fd_ >= 0) close(fd_);
 }
 
 bool TemporaryFile::Open(Dos& dos) {
