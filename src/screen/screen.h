@@ -57,7 +57,8 @@ void SetCursor(Screen& screen, bool visible);
 int ReadMenuKey(Screen& screen);
 /// Edits InputBuffer in a field at (column, row) of at most max_length characters.
 void InputLine(Screen& screen, int column, int row, int max_length);
-/// Writes the message of a fatal code on row 24 and ends the program with exit code 1.
+/// Writes the message of a fatal code on row 24 and ends the program with exit code 1; the
+/// file and the reason go to standard error once the terminal is restored.
 [[noreturn]] void FatalError(Screen& screen, int code);
 
 }  // namespace qvr
