@@ -126,15 +126,15 @@ TEST(QvrconvTest, EmptyOldDirectoryGivesAnEmptyNewOneOfNoPages) {
   EXPECT_EQ(ReadFile(dir / "SUPP/QVRHST.FON"), "");
 }
 
-TEST(QvrconvTest, WriteFailureMidwayIsTheRunTimeErrorReportAndKeepsTheNewFile) {
+TEST(QvrconvTest, FileSizeLimitIsTheRunTimeErrorReportAndKeepsTheNewFile) {
   TempDir dir;
   fs::create_directory(dir / "SUPP");
   std::string old_file;
   for (int n = 0; n < 100; ++n) old_file += OldEntry("BBS " + std::to_string(n));
   WriteFile(dir / "SUPP/QVR.P", old_file);
   WriteFile(dir / "SUPP/QVRHST.FON", "an earlier phone directory");
-  // A file size limit of 4096 bytes (8 blocks of 512, or more) lets the new file of 9800
-  // bytes fail midway as a full disk would. The converter itself keeps SIGXFSZ from ending
+  // A file size limit of 4096 bytes (8 blocks of 512, or more) keeps the new file of 9800
+  // bytes from growing as a full disk would. The converter itself keeps SIGXFSZ from ending
   // it on the spot (exit 153, the temporary file left behind).
   auto result = RunProgram({"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\"",
                             std::string(QVR_BIN_DIR) + "/qvrconv"},
@@ -361,8 +361,9 @@ struct LargeDirectory {
   TempDir dir;
 };
 
-// Starts qvrconv in `cwd` with its output discarded, waits until the temporary file
-// `temp_name` in SUPP has grown past a megabyte, sends `signal_number` and waits for the end.
+// Starts qvrconv in `cwd` with its output discarded, waits until a megabyte of records has
+// been written into the temporary file `temp_name` in SUPP (its blocks on disk: its size is
+// the whole directory's from the start), sends `signal_number` and waits for the end.
 // Returns the wait status.
 int SignalWhileConverting(const std::string& cwd, const std::string& temp_name, int signal_number) {
   pid_t pid = fork();
@@ -377,8 +378,8 @@ int SignalWhileConverting(const std::string& cwd, const std::string& temp_name, 
   std::string temp = cwd + "/SUPP/" + temp_name;
   int status = 0;
   for (int waited_ms = 0; waited_ms < 60000; ++waited_ms) {
-    std::error_code ignored;
-    if (fs::file_size(temp, ignored) > (1u << 20) && !ignored) break;
+    struct stat info;
+    if (stat(temp.c_str(), &info) == 0 && info.st_blocks * 512 > (1 << 20)) break;
     if (waitpid(pid, &status, WNOHANG) == pid) return status;  // ended before the signal
     usleep(1000);
   }
@@ -408,14 +409,14 @@ TEST(QvrconvTest, NextRunTakesOverTheFileOfAKilledRunButNotTheUsers) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
   ASSERT_TRUE(fs::exists(large.dir / "SUPP/QVRHST.$01"));
 
+  // A short old directory for the next run, which has to take over the large leftover.
+  WriteFile(large.dir / "SUPP/QVR.P", OldEntry("BBS ONE") + OldEntry("BBS TWO"));
   auto result = RunProgram({"qvrconv"}, large.dir.path);
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_EQ(SortedNames(large.dir / "SUPP"),
             (std::vector<std::string>{"QVR.P", "QVRHST.$$$", "QVRHST.FON"}));
   EXPECT_EQ(ReadFile(large.dir / "SUPP/QVRHST.$$$"), "the user's own file");
-  std::string new_file = ReadFile(large.dir / "SUPP/QVRHST.FON");
-  ASSERT_EQ(new_file.size(), 98u * LargeDirectory::kEntries);
-  EXPECT_EQ(new_file.substr(new_file.size() - 98), NewEntry("BBS"));
+  EXPECT_EQ(ReadFile(large.dir / "SUPP/QVRHST.FON"), NewEntry("BBS ONE") + NewEntry("BBS TWO"));
 }
 
 }  // namespace

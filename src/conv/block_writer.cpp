@@ -11,7 +11,6 @@
 namespace qvr {
 namespace {
 
-// Positioned first: a block starts where the mark behind the block before it began.
 void WriteFully(int fd, const uint8_t* data, size_t count, uint64_t offset) {
   if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) throw RunError(DosErrorFromErrno(errno));
   size_t done = 0;

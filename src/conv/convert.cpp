@@ -2,7 +2,6 @@
 
 
 #include <algorithm>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -57,19 +56,17 @@ void ReadFully(Dos& dos, int handle, void* buffer, size_t count) {
   if (got != count) throw RunError(kReadPastEof);
 }
 
-// The buffers of one block: old records read, new records with room for the mark behind
-// them (one entry more).
+// The buffers of one block: old records read, new records converted.
 struct BlockBuffers {
   std::vector<OldDirectoryEntry> old = std::vector<OldDirectoryEntry>(kBlockRecords);
-  std::vector<DirectoryEntry> converted = std::vector<DirectoryEntry>(kBlockRecords + 1);
+  std::vector<DirectoryEntry> converted = std::vector<DirectoryEntry>(kBlockRecords);
 };
 
 // Converts every record of the old file into the temporary file, a block at a time. Two
 // sets of buffers take turns: while this thread reads a block and converts its first half,
-// the writer converts the second half of the block before and writes it. Each block goes
-// out with the mark behind it, which the next block overwrites.
+// the writer converts the second half of the block before and writes it.
 void ConvertRecords(ConvertFiles& files, uint64_t record_count) {
-  static_assert(kTemporaryMark.size() <= kNewSize);
+  files.temp.PlaceMark(record_count * kNewSize);
   BlockBuffers buffers[2];  // made before the writer, so that they outlive its last block
   BlockWriter writer(files.temp.Descriptor());
   for (uint64_t done = 0, turn = 0; done < record_count; turn ^= 1) {
@@ -78,10 +75,9 @@ void ConvertRecords(ConvertFiles& files, uint64_t record_count) {
     ReadFully(files.dos, files.old_handle, block.old.data(), records * kOldSize);
     size_t here = records / 2;
     ConvertEntries(block.old.data(), here, block.converted.data());
-    auto* bytes = reinterpret_cast<uint8_t*>(block.converted.data());
-    std::memcpy(bytes + records * kNewSize, kTemporaryMark.data(), kTemporaryMark.size());
-    writer.Write({bytes, records * kNewSize + kTemporaryMark.size(), done * kNewSize,
-                  block.old.data() + here, records - here, block.converted.data() + here});
+    writer.Write({reinterpret_cast<const uint8_t*>(block.converted.data()), records * kNewSize,
+                  done * kNewSize, block.old.data() + here, records - here,
+                  block.converted.data() + here});
     done += records;
   }
   writer.Finish();

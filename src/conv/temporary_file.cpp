@@ -107,6 +107,12 @@ TemporaryFile::Outcome TemporaryFile::Take(const std::string& path) {
   return Outcome::kTaken;
 }
 
+void TemporaryFile::PlaceMark(uint64_t size) {
+  ssize_t put = pwrite(fd_, kTemporaryMark.data(), kTemporaryMark.size(), static_cast<off_t>(size));
+  if (put < 0) ThrowHostError();
+  if (put != static_cast<ssize_t>(kTemporaryMark.size())) throw RunError(kDiskWriteError);
+}
+
 void TemporaryFile::Commit(uint64_t size, const std::string& target) {
   if (ftruncate(fd_, static_cast<off_t>(size)) != 0) ThrowHostError();
   if (close(std::exchange(fd_, -1)) != 0) ThrowHostError();

@@ -12,8 +12,9 @@ namespace qvr {
 
 class Dos;
 
-/// Stands behind the records written so far while the file is written, and marks a file that
-/// an earlier run left behind (killed beyond catching) as the converter's own.
+/// Stands behind the place of the last record from the start of the writing until the file is
+/// complete, and so marks a file that an earlier run left behind (killed beyond catching) as
+/// the converter's own.
 inline constexpr std::string_view kTemporaryMark =
     "\r\n; QVRCONV: an unfinished SUPP\\QVRHST.FON; the next run takes it over\r\n\x1a";
 
@@ -33,6 +34,9 @@ class TemporaryFile {
   /// False when no name can be had.
   bool Open(Dos& dos);
   int Descriptor() const { return fd_; }
+  /// Puts the mark behind the `size` bytes of records the file is to hold, where no record
+  /// write reaches it. Throws the RunError of a failed write (a full disk, a size limit).
+  void PlaceMark(uint64_t size);
   /// Cuts the file to its `size` bytes of records, closes it and renames it to `target`.
   /// Throws the RunError of a failed step; the file is then removed.
   void Commit(uint64_t size, const std::string& target);

@@ -94,11 +94,20 @@ TEST_F(TemporaryFileTest, EveryNameHeldByTheUsersFilesIsNoFile) {
   EXPECT_EQ(ReadFile(Supp("QVRHST.$99")), "the user's own file");
 }
 
-TEST_F(TemporaryFileTest, CommitCutsTheMarkAndTakesTheNewName) {
+TEST_F(TemporaryFileTest, MarkStandsBehindTheRecordsUntilTheCommitCutsIt) {
   TemporaryFile temp;
   ASSERT_TRUE(temp.Open(dos_));
-  ASSERT_EQ(pwrite(temp.Descriptor(), (kTwoRecords + kMark).data(), kTwoRecords.size() + kMark.size(), 0),
-            static_cast<ssize_t>(kTwoRecords.size() + kMark.size()));
+  temp.PlaceMark(kTwoRecords.size());
+  EXPECT_EQ(ReadFile(Supp("QVRHST.$$$")).substr(kTwoRecords.size()), kMark);
+  // Half the records written, as a run killed midway leaves them: still the converter's own.
+  ASSERT_EQ(pwrite(temp.Descriptor(), kTwoRecords.data(), 98, 0), 98);
+  {
+    TemporaryFile next;
+    ASSERT_TRUE(next.Open(dos_));
+    EXPECT_TRUE(fs::exists(Supp("QVRHST.$01")));  // the first is locked: in use
+  }
+  ASSERT_EQ(pwrite(temp.Descriptor(), kTwoRecords.data(), kTwoRecords.size(), 0),
+            static_cast<ssize_t>(kTwoRecords.size()));
   temp.Commit(kTwoRecords.size(), Supp("QVRHST.FON"));
   EXPECT_EQ(ReadFile(Supp("QVRHST.FON")), kTwoRecords);
   EXPECT_FALSE(fs::exists(Supp("QVRHST.$$$")));
