@@ -2,9 +2,9 @@
 # Times qvrconv on a generated old phone directory of 1,000,000 entries against its plain-tool
 # twin, cp of the same file, and prints conversion / cp as a ratio, with the read rate, the
 # processor time and the peak memory of each. Both run ROUNDS times by turns, each on fresh
-# output files after a sync, so that neither pays for the other's dirty pages; the medians
-# are compared. On a busy machine the wall times scatter (see the rounds); the processor
-# times hold steadier.
+# output files after a sync, so that neither pays for the other's dirty pages. The ratio is
+# the median of the rounds' own ratios, each of two runs side by side under the same load; on
+# a busy machine the rounds scatter, and the processor times hold steadier.
 # Usage: bench/convert_bench.sh [BUILD_DIR]   (default: build beside bench/; RECORDS=n entries,
 # ROUNDS=n rounds, default 7)
 set -euo pipefail
@@ -76,13 +76,13 @@ paste -d' ' "$work/conv.runs" "$work/cp.runs" | LC_ALL=C awk -v n="$records" -v 
   {
     conv[NR] = $1; conv_cpu[NR] = $2 + $3; conv_kb[NR] = $4
     cp[NR] = $5; cp_cpu[NR] = $6 + $7; cp_kb[NR] = $8
-    ratios = ratios sprintf(" %.2f", $1 / $5)
+    ratio[NR] = $1 / $5; ratios = ratios sprintf(" %.2f", ratio[NR])
   }
   END {
     printf "convert: %d entries, %d bytes read, %d written; medians of %d rounds\n", n, ob, nb, NR
     c = median(conv, NR); p = median(cp, NR)
     line("qvrconv", c, median(conv_cpu, NR), median(conv_kb, NR))
     line("cp", p, median(cp_cpu, NR), median(cp_kb, NR))
-    printf "conversion / cp: %.2f  (processor time %.2f; rounds:%s)\n", c / p,
+    printf "conversion / cp: %.2f  (processor time %.2f; rounds:%s)\n", median(ratio, NR),
       median(conv_cpu, NR) / median(cp_cpu, NR), ratios
   }'
