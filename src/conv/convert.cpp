@@ -1,6 +1,5 @@
 #include "conv/convert.h"
 
-
 #include <algorithm>
 #include <ostream>
 #include <string>

@@ -67,7 +67,10 @@ int CreateNew(const std::string& path) {
   return fd;
 }
 
-[[noreturn]] void ThrowHostError() { throw RunError(DosErrorFromErrno(errno)); }
+// The run-time error for a failed machine call, from its errno, reported where it was made.
+[[noreturn]] void ThrowHostError(std::source_location loc = std::source_location::current()) {
+  throw RunError(DosErrorFromErrno(errno), loc);
+}
 
 }  // namespace
 

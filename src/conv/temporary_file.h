@@ -21,8 +21,8 @@ inline constexpr std::string_view kTemporaryMark =
 /// SUPP\QVRHST.$$$, or .$01 to .$99 when that name holds something else. The file is locked
 /// while open and ends in kTemporaryMark until it is complete; INT, TERM and HUP remove it.
 /// A file under one of the names is taken over only when it is a regular file of this user
-/// that nobody holds locked and that is whole 98-byte records followed by the mark: a file
-/// of the user's is never truncated, removed or written through.
+/// that nobody holds locked, that ends in the mark and whose size is whole 98-byte records and
+/// the mark: a file of the user's is never truncated, removed or written through.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
