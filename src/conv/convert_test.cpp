@@ -243,7 +243,7 @@ TEST_F(ConvertTest, ReportedErrorsEndWithTheirOwnExitCodeAndKeepTheNewFile) {
   }
 }
 
-TEST_F(ConvertTest, WriteFailureMidwayKeepsTheOldNewFileAndTheUsersFiles) {
+TEST_F(ConvertTest, WriteFailureKeepsTheOldNewFileAndTheUsersFiles) {
   std::string old_file;
   for (int n = 0; n < 100; ++n) old_file += OldRecord(OldFields{});
   WriteFile("SUPP/QVR.P", old_file);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 
 #include "platform/file_system.h"
 
@@ -53,7 +54,8 @@ class FaultyFileSystem : public FileSystem {
   int Fault(FileCall call);
 
   FileSystem& inner_;
-  std::array<int, kFileCallKinds> calls_{};
+  /// Counted from any thread (the converter writes on one of its own).
+  std::array<std::atomic<int>, kFileCallKinds> calls_{};
   std::array<Plan, kFileCallKinds> plans_{};
 };
 
