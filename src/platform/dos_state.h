@@ -1,20 +1,23 @@
 #pragma once
-// The inside of the DOS file services, shared by the portable part (dos.cpp) and the
-// machine part (dos_posix.cpp).
+// The inside of the DOS file services, shared by their parts: paths (dos_paths.cpp), drives
+// (dos.cpp), searches (dos_find.cpp), files (dos_files.cpp) and programs (dos_exec.cpp).
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/dos_dir_cache.h"
+#include "platform/file_system.h"
 
 namespace qvr {
 
-/// One entry of a machine directory as DOS shows it.
+/// One entry of a machine directory as DOS shows it, its status as read just now.
 struct DosEntry {
-  std::string host_name;
+  std::string native_name;
   std::string dos_name;
   uint8_t attr = 0;
   uint32_t stamp = 0;  ///< packed DOS date and time
@@ -44,6 +47,11 @@ inline constexpr int kMaxOpenFiles = 20;
 inline constexpr size_t kMaxSearches = 256;
 
 struct DosState {
+  explicit DosState(FileSystem& machine_files) : file_system(machine_files), cache(machine_files) {}
+
+  FileSystem& file_system;
+  /// Filled by lookups, which are logically const.
+  mutable DirCache cache;
   std::array<std::optional<DosDrive>, 26> drives;
   int current_drive = 2;
   int drive_count = 5;
@@ -55,7 +63,9 @@ struct DosState {
   Dos::ExecHooks* hooks = nullptr;
 };
 
-struct Dos::State : DosState {};
+struct Dos::State : DosState {
+  using DosState::DosState;
+};
 
 /// A DOS path taken apart: the drive and the DOS names from its root, `.` and `..` applied.
 struct DosPath {
@@ -67,13 +77,13 @@ struct DosPath {
 
 /// Where a DOS path leads on the machine.
 struct Located {
-  std::string dir;        ///< machine directory that holds the target (a root: the root itself)
+  std::string dir;          ///< machine directory that holds the target (a root: the root itself)
   std::string native_path;  ///< an existing entry's machine path, else dir + the DOS name
   bool exists = false;
   DosEntry entry;  ///< when it exists
 };
 
-// Portable part.
+// Paths.
 /// Takes a DOS path apart; `pattern` admits `*` and `?` in its last name. Error 3 for a
 /// drive that is not mapped or a name DOS forbids.
 int ParseDosPath(const DosState& state, const std::string& text, bool pattern, DosPath& path);
@@ -81,25 +91,15 @@ int ParseDosPath(const DosState& state, const std::string& text, bool pattern, D
 int Locate(const DosState& state, const DosPath& path, Located& located);
 /// ParseDosPath and Locate in one.
 int LocateDosPath(const DosState& state, const std::string& text, Located& located);
-/// The entries of a machine directory with their DOS names and attributes, sorted by machine name.
-int ReadDosDirectory(const std::string& root, const std::string& host_dir,
-                     std::vector<DosEntry>& entries);
+/// The status of a machine entry as DOS shows it, under the names given; the errno when it
+/// cannot be read.
+int StatDosEntry(const DosState& state, const std::string& native_path, const ListedEntry& names,
+                 DosEntry& entry);
 /// Whether `path` is `dir` or lies below it (both absolute, without symbolic links).
-bool IsInsideDir(const std::string& dir, const std::string& path);
-std::string JoinHostPath(const std::string& dir, const std::string& name);
+bool IsInsideDir(std::string_view dir, std::string_view path);
+std::string JoinNativePath(const std::string& dir, const std::string& name);
 
-// Machine part.
-/// The files and directories of a machine directory (machine name, directory and read-only bits,
-/// stamp, size). A symbolic link is followed only when it stays inside `root`; other kinds
-/// of entries are left out.
-int ListHostDirectory(const std::string& root, const std::string& host_dir,
-                      std::vector<DosEntry>& entries);
-/// Attributes, stamp and size of one machine entry.
-int StatHostEntry(const std::string& native_path, DosEntry& entry);
-/// The path of an existing machine directory with symbolic links resolved; else the errno.
-int HostRealDirectory(const std::string& path, std::string& real);
-/// The machine's current directory, symbolic links resolved; empty when it cannot be read.
-std::string HostCurrentDirectory();
+// Files.
 void CloseAllFiles(DosState& state);
 
 }  // namespace qvr

@@ -597,6 +597,33 @@ TEST_F(DosTest, RenameMovesWithinADrive) {
   EXPECT_FALSE(fs::exists(Native("OLD.TXT")));
 }
 
+TEST_F(DosTest, TheCurrentDirectoryStaysWhereItIs) {
+  MakeHostDir("A/B");
+  MapC();
+  ASSERT_EQ(dos_.ChangeDir("C:\\A\\B"), 0);
+  struct Case {
+    std::string path;
+    int rename, remove;
+  };
+  const Case cases[] = {
+      {"C:", 16, 16},  // the drive alone names its current directory
+      {".", 16, 16},
+      {"C:\\A\\B", 16, 16},
+      {"C:\\A", 16, kAccessDenied},  // on the way to it; not empty for RemoveDir
+      {"C:\\", kAccessDenied, kAccessDenied},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos_.Rename(c.path, "C:\\X"), c.rename) << c.path;
+    EXPECT_EQ(dos_.RemoveDir(c.path), c.remove) << c.path;
+  }
+  EXPECT_TRUE(fs::is_directory(Native("A/B")));
+  EXPECT_FALSE(fs::exists(Native("X")));
+  EXPECT_EQ(dos_.CurrentPath(), "C:\\A\\B\\");
+  ASSERT_EQ(dos_.ChangeDir("C:\\"), 0);
+  EXPECT_EQ(dos_.Rename("C:\\A", "C:\\X"), 0);
+  EXPECT_TRUE(fs::is_directory(Native("X/B")));
+}
+
 TEST_F(DosTest, EachDriveKeepsItsOwnDirectory) {
   MakeHostDir("C1/C2");
   MakeHostDir("d/SUB/DEEPER");
