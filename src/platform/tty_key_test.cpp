@@ -7,7 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace qvr {
 namespace {
@@ -25,8 +27,18 @@ struct PseudoTerminal {
     if (slave >= 0) close(slave);
     if (master >= 0) close(master);
   }
-  void Type(const char* bytes) const {
-    ASSERT_EQ(write(master, bytes, std::strlen(bytes)), static_cast<ssize_t>(std::strlen(bytes)));
+  // Types the bytes once the terminal has left its line mode: typed before, a Ctrl-C would be
+  // taken by the line discipline as an interrupt, whoever reads afterwards.
+  std::thread TypeWhenRaw(const char* bytes) const {
+    return std::thread([this, bytes] {
+      for (int tries = 0; tries < 1000; ++tries) {
+        termios modes;
+        if (tcgetattr(slave, &modes) == 0 && !(modes.c_lflag & ICANON)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      ssize_t written = write(master, bytes, std::strlen(bytes));
+      EXPECT_EQ(written, static_cast<ssize_t>(std::strlen(bytes)));
+    });
   }
   // Whether anything is left for a reader of the slave side.
   bool InputLeft() const {
@@ -42,8 +54,9 @@ TEST(WaitForTerminalKeyTest, TakesOneWholeKeyAndRestoresTheModes) {
   ASSERT_EQ(tcgetattr(tty.slave, &before), 0);
   // An arrow key is three bytes; Ctrl-C is an ordinary key here, not a signal.
   for (const char* key : {"\x1b[A", "\x03", "x"}) {
-    tty.Type(key);
+    std::thread typist = tty.TypeWhenRaw(key);
     EXPECT_TRUE(WaitForTerminalKey(tty.slave)) << key;
+    typist.join();
     EXPECT_FALSE(tty.InputLeft()) << key;
     termios after;
     ASSERT_EQ(tcgetattr(tty.slave, &after), 0);
