@@ -1,0 +1,68 @@
+#include "drivetable/table_file.h"
+
+#include <algorithm>
+
+#include "common/run_error.h"
+
+namespace qvr {
+
+std::array<uint8_t, DriveTableRecord::kBytes> DriveTableRecord::ToBytes() const {
+  std::array<uint8_t, kBytes> bytes{};
+  std::copy(Path.bytes.begin(), Path.bytes.end(), bytes.begin());
+  bytes[kBytes - 1] = Marked;
+  return bytes;
+}
+
+DriveTableRecord DriveTableRecord::FromBytes(const std::array<uint8_t, kBytes>& bytes) {
+  DriveTableRecord record;
+  std::copy_n(bytes.begin(), record.Path.bytes.size(), record.Path.bytes.begin());
+  record.Marked = bytes[kBytes - 1];
+  return record;
+}
+
+void CreateDriveTable(DriveTableBuilder& builder) {
+  Dos& dos = builder.app.host.dos;
+  builder.TablePath = dos.CurrentPath() + kDriveTableName;
+  CheckIo(dos.Create(builder.TablePath, builder.TableHandle));
+  builder.TableOpen = true;
+}
+
+void ReopenDriveTable(DriveTableBuilder& builder) {
+  Dos& dos = builder.app.host.dos;
+  builder.TableOpen = false;
+  CheckIo(dos.Close(builder.TableHandle));
+  CheckIo(dos.Open(builder.TablePath, OpenMode::kReadWrite, builder.TableHandle));
+  builder.TableOpen = true;
+}
+
+void SeekTableRecord(DriveTableBuilder& builder, int entry) {
+  CheckIo(builder.app.host.dos.Seek(builder.TableHandle,
+                                    int64_t{entry - 1} * DriveTableRecord::kBytes));
+}
+
+void ReadTableRecord(DriveTableBuilder& builder) {
+  std::array<uint8_t, DriveTableRecord::kBytes> bytes{};
+  size_t got = 0;
+  CheckIo(builder.app.host.dos.Read(builder.TableHandle, bytes.data(), bytes.size(), got));
+  // A record file read where no whole record stands is a read past its end.
+  if (got != bytes.size()) CheckIo(kReadPastEof);
+  builder.CurrentRecord = DriveTableRecord::FromBytes(bytes);
+}
+
+void WriteTableRecord(DriveTableBuilder& builder) {
+  std::array<uint8_t, DriveTableRecord::kBytes> bytes = builder.CurrentRecord.ToBytes();
+  size_t written = 0;
+  CheckIo(builder.app.host.dos.Write(builder.TableHandle, bytes.data(), bytes.size(), written));
+  // A record that does not fit whole ran out of disk space.
+  if (written != bytes.size()) CheckIo(kDiskWriteError);
+}
+
+void CloseDriveTable(DriveTableBuilder& builder) {
+  Dos& dos = builder.app.host.dos;
+  if (builder.TableOpen) dos.Close(builder.TableHandle);
+  builder.TableOpen = false;
+  if (!builder.TablePath.empty()) dos.Delete(builder.TablePath);
+  builder.TablePath.clear();
+}
+
+}  // namespace qvr
