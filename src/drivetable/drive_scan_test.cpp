@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "drivetable/build_window.h"
-#include "drivetable/table_file.h"
 #include "drivetable/test_build.h"
 
 namespace qvr {

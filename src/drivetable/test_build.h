@@ -11,6 +11,7 @@
 
 #include "common/test_files.h"
 #include "drivetable/drive_table_builder.h"
+#include "drivetable/table_file.h"
 #include "shell/screen.h"
 #include "shell/test_app.h"
 
