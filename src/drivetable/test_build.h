@@ -12,6 +12,7 @@
 #include "common/test_files.h"
 #include "drivetable/drive_table_builder.h"
 #include "drivetable/table_file.h"
+#include "settings/stand_in.h"
 #include "shell/screen.h"
 #include "shell/test_app.h"
 
@@ -26,6 +27,26 @@ struct TableEntry {
 
 inline std::ostream& operator<<(std::ostream& out, const TableEntry& entry) {
   return out << entry.path << (entry.marked ? " (marked)" : "");
+}
+
+// Where the settings blocks lie, as the program files fix them (kept apart from the code).
+inline constexpr size_t kHostWindow = 42900;
+inline constexpr size_t kDriverWindow = 11000;
+inline constexpr size_t kHostBlockLength = 4871;
+inline constexpr size_t kDriverBlockLength = 217;
+inline constexpr size_t kHostFlag24At = 55;
+inline constexpr size_t kDownloadPathAt = 214;
+inline constexpr size_t kPathCountAt = 874;
+inline constexpr size_t kUploadPathAt = 876;
+inline constexpr size_t kPathTableAt = 910;  // entry i at 910 + 33 (i - 1)
+inline constexpr size_t kDriverDownloadPathAt = 183;
+
+/// A string field as stored: the length byte, the text, zeros up to `size` bytes.
+inline std::string ZeroFilled(const std::string& text, size_t size) {
+  std::string field(size, '\0');
+  field[0] = static_cast<char>(text.size());
+  field.replace(1, text.size(), text);
+  return field;
 }
 
 class DriveTreeTest : public ::testing::Test {
@@ -92,10 +113,48 @@ class DriveTreeTest : public ::testing::Test {
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
 
+  /// Stand-ins for QVRHST.EXE and QVRFER.COM in a drive's root.
+  void WriteProgramFiles(char drive) const {
+    for (auto [name, kind] : {std::pair{"QVRHST.EXE", StandInKind::kMainProgram},
+                              std::pair{"QVRFER.COM", StandInKind::kTransferDriver}}) {
+      std::vector<uint8_t> bytes = MakeStandInProgram(kind);
+      WriteFile(DriveDir(drive) + "/" + name, std::string(bytes.begin(), bytes.end()));
+    }
+  }
+  /// Where a settings block starts in a program file: after the first "-->" in its window.
+  static size_t BlockAt(const std::string& file, size_t window_start) {
+    return file.find("-->", window_start) + 3;
+  }
+  /// The settings block of QVRHST.EXE or QVRFER.COM in a drive's root.
+  std::string HostBlock(char drive = 'C') const {
+    std::string file = ReadFile(DriveDir(drive) + "/QVRHST.EXE");
+    return file.substr(BlockAt(file, kHostWindow), kHostBlockLength);
+  }
+  std::string DriverBlock(char drive = 'C') const {
+    std::string file = ReadFile(DriveDir(drive) + "/QVRFER.COM");
+    return file.substr(BlockAt(file, kDriverWindow), kDriverBlockLength);
+  }
+  /// Overwrites bytes of the QVRHST.EXE block in a drive's root.
+  void PatchHostBlock(size_t offset, const std::string& bytes, char drive = 'C') const {
+    std::string path = DriveDir(drive) + "/QVRHST.EXE";
+    std::string file = ReadFile(path);
+    file.replace(BlockAt(file, kHostWindow) + offset, bytes.size(), bytes);
+    WriteFile(path, file);
+  }
+
   TempDir temp;
   TestApp t;
   DriveTableBuilder builder{t.app};
 };
+
+/// The first offset at which two byte strings differ, -1 when they are equal (a readable
+/// failure for blocks of thousands of bytes).
+inline long FirstDifference(const std::string& a, const std::string& b) {
+  size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i)
+    if (a[i] != b[i]) return static_cast<long>(i);
+  return a.size() == b.size() ? -1 : static_cast<long>(common);
+}
 
 /// Paths "C:\D0001", "C:\D0002", ... for a table of `count` entries.
 inline std::vector<TableEntry> NumberedEntries(int count) {
