@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "drivetable/build_window.h"
 #include "drivetable/test_build.h"
 
@@ -184,6 +186,34 @@ TEST_F(DriveScanTest, TheFirstEntryIsLoggedBelowTheDriveLine) {
   ScanDrives(builder);
   EXPECT_EQ(Row(3), "");
   EXPECT_EQ(Row(4), "    1... C:");
+}
+
+// A front end that counts what it is given to show.
+struct CountingDisplay : Display {
+  int shows = 0;
+  std::array<uint8_t, TextPage::kBytes> last{};
+  void Show(const TextPage& page) override {
+    ++shows;
+    last = page.bytes;
+  }
+};
+
+TEST_F(DriveScanTest, InATerminalTheLogIsDrawnAtMostEvery50MsAndItsEndAlways) {
+  std::vector<std::string> dirs;
+  for (int i = 0; i < 120; ++i) dirs.push_back("D" + std::to_string(i) + "/SUB");
+  MakeDirs('C', dirs);
+  CountingDisplay display;
+  t.host.page.display = &display;
+  auto start = std::chrono::steady_clock::now();
+  std::vector<TableEntry> table = Scan();
+  auto elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+  t.host.page.display = nullptr;
+  ASSERT_EQ(table.size(), 241u);
+  // One draw per 50 ms that passed, one at the start and one for the end: not one per entry.
+  EXPECT_LE(display.shows, elapsed_ms / 50 + 2);
+  EXPECT_EQ(display.last, t.host.page.bytes);
 }
 
 }  // namespace
