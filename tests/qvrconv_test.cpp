@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "common/text_page.h"
+#include "platform/text_page.h"
 #include "run_program.h"
 
 namespace qvr {
@@ -37,7 +37,7 @@ std::string NewEntry(const std::string& name) {
   return entry;
 }
 
-// The names in a host directory, sorted.
+// The names in a machine directory, sorted.
 std::vector<std::string> SortedNames(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());

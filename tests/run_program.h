@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/test_files.h"
+#include "platform/test_files.h"
 
 namespace qvr {
 

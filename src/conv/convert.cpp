@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "common/console.h"
-#include "common/dos.h"
-#include "common/host.h"
-#include "common/run_error.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/run_on_machine.h"
+#include "platform/run_error.h"
 
 namespace qvr {
 namespace {
@@ -32,7 +32,7 @@ constexpr size_t kNewSize = sizeof(DirectoryEntry);
 constexpr size_t kChunkRecords = 4096;
 
 /// The converter's open files for one run: the old directory under a DOS handle, the
-/// temporary file as a host file. Closes what is still open when the run ends early, and
+/// temporary file as a machine file. Closes what is still open when the run ends early, and
 /// removes the temporary file this run created unless it became the new directory.
 struct ConvertFiles {
   explicit ConvertFiles(Dos& run_dos) : dos(run_dos) {}
@@ -40,7 +40,7 @@ struct ConvertFiles {
   Dos& dos;
   int old_handle = -1;
   int temp_fd = -1;
-  std::string temp_path;  ///< host path of the file this run created; empty before
+  std::string temp_path;  ///< machine path of the file this run created; empty before
   bool renamed = false;
 
   ~ConvertFiles() {
@@ -50,7 +50,7 @@ struct ConvertFiles {
   }
 };
 
-// The run-time error for a failed host call, from its errno.
+// The run-time error for a failed machine call, from its errno.
 [[noreturn]] void ThrowHostError(std::source_location loc = std::source_location::current()) {
   throw RunError(DosErrorFromErrno(errno), loc);
 }
@@ -74,27 +74,18 @@ std::string TempExtension(int attempt) {
 // Creates the temporary file under a name that does not exist yet in any case, so that no
 // file of the user's is truncated or removed and no link is written through. Returns the
 // descriptor, or -1.
-int CreateTempFile(Dos& dos, std::string& host_path) {
+int CreateTempFile(Dos& dos, std::string& native_path) {
   for (int attempt = 0; attempt < kTempNames; ++attempt) {
     std::string path;
-    if (dos.HostPath(kTempBase + TempExtension(attempt), path) != kDosOk) return -1;
+    if (dos.NativePath(kTempBase + TempExtension(attempt), path) != kDosOk) return -1;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      host_path = path;
+      native_path = path;
       return fd;
     }
     if (errno != EEXIST) return -1;
   }
   return -1;
-}
-
-std::string FieldText(const char* chars, size_t width) { return std::string(chars, width); }
-
-// A trimmed text into a field whose bytes behind the text are blanks.
-template <int N>
-void SetBlankFilled(PString<N>& field, const std::string& text) {
-  field.bytes.fill(' ');
-  field.SetText(text);
 }
 
 void ReadFully(Dos& dos, int handle, uint8_t* buffer, size_t count) {
@@ -155,7 +146,7 @@ void CloseFiles(ConvertFiles& files) {
   // Looked up only now, so that the rename replaces whatever entry DOS sees under the name,
   // in its own case.
   std::string new_path;
-  CheckIo(files.dos.HostPath(kNewPath, new_path));
+  CheckIo(files.dos.NativePath(kNewPath, new_path));
   if (::rename(files.temp_path.c_str(), new_path.c_str()) != 0) ThrowHostError();
   files.renamed = true;
 }
@@ -182,69 +173,6 @@ void WriteSummary(ConvertOutput& output, uint64_t pages) {
 }
 
 }  // namespace
-
-std::string TrimBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-bool ParseNumber(const std::string& text, int32_t& value) {
-  size_t pos = 0;
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-  int base = 10;
-  if (pos < text.size() && text[pos] == '$') {
-    base = 16;
-    ++pos;
-  }
-  if (pos == text.size()) return false;
-  // Past this limit the magnitude is outside the signed 32-bit range whatever its sign.
-  constexpr uint64_t kLimit = uint64_t{1} << 31;
-  uint64_t magnitude = 0;
-  for (; pos < text.size(); ++pos) {
-    char c = text[pos];
-    int digit = c >= '0' && c <= '9'                   ? c - '0'
-                : base == 16 && c >= 'a' && c <= 'f'   ? c - 'a' + 10
-                : base == 16 && c >= 'A' && c <= 'F'   ? c - 'A' + 10
-                                                       : -1;
-    if (digit < 0) return false;
-    magnitude = magnitude * base + digit;
-    if (magnitude > kLimit) return false;
-  }
-  if (!negative && magnitude == kLimit) return false;
-  int64_t signed_value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-  value = static_cast<int32_t>(signed_value);
-  return true;
-}
-
-DirectoryEntry ConvertEntry(const OldDirectoryEntry& old) {
-  DirectoryEntry entry{};
-  SetBlankFilled(entry.TextA, TrimBlanks(FieldText(old.TextA.data(), old.TextA.size())));
-  SetBlankFilled(entry.TextB, TrimBlanks(FieldText(old.TextB.data(), old.TextB.size())));
-  SetBlankFilled(entry.TextG, FieldText(old.TextG.data(), old.TextG.size()));
-  SetBlankFilled(entry.Empty8, "");
-  int32_t number_c = 0;
-  if (!ParseNumber(TrimBlanks(FieldText(old.TextC.data(), old.TextC.size())), number_c)) {
-    number_c = 0;
-  }
-  entry.NumberC = {static_cast<uint8_t>(number_c), static_cast<uint8_t>(number_c >> 8)};
-  entry.CharD = static_cast<uint8_t>(old.CharD);
-  // Digit characters become their values; anything else wraps modulo 256 (a blank gives 240).
-  entry.DigitE = static_cast<uint8_t>(old.DigitE - '0');
-  entry.DigitF = static_cast<uint8_t>(old.DigitF - '0');
-  entry.DigitI = static_cast<uint8_t>(old.DigitI - '0');
-  int32_t number_h = 0;
-  entry.NumberH = ParseNumber(TrimBlanks(FieldText(old.TextH.data(), old.TextH.size())), number_h)
-                      ? static_cast<uint8_t>(number_h)
-                      : 2;
-  return entry;
-}
-
-uint64_t PageCount(uint64_t records) {
-  return records / EntriesPerPage + (records % EntriesPerPage != 0 ? 1 : 0);
-}
 
 void ReportError(ConvertOutput& output, int code) {
   WriteMessage(output, "\nERROR: ");
@@ -277,9 +205,9 @@ int RunConvertDirectory(const Options& options, std::ostream& out) {
   // The converter reads no keys and has no dialogue: the terminal is never taken over.
   Options headless = options;
   headless.headless = true;
-  return RunOnHost(headless, [&out](Host& host) {
-    ConvertOutput output{out, host.console};
-    ConvertDirectory(host.dos, output);
+  return RunOnMachine(headless, [&out](Machine& machine) {
+    ConvertOutput output{out, machine.console};
+    ConvertDirectory(machine.dos, output);
     return 0;
   });
 }

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "common/host.h"
-#include "common/test_files.h"
+#include "platform/machine.h"
+#include "platform/run_error.h"
+#include "platform/test_files.h"
 
 namespace qvr {
 namespace {
@@ -65,11 +66,11 @@ class ConvertTest : public ::testing::Test {
   int Run() {
     out_.str("");
     err_.str("");
-    host_ = std::make_unique<Host>(true);
-    EXPECT_EQ(host_->dos.Configure({{{'C', dir_.string()}}, 0, ""}), "");
-    ConvertOutput output{out_, host_->console};
+    machine_ = std::make_unique<Machine>(true);
+    EXPECT_EQ(machine_->dos.Configure({{{'C', dir_.string()}}, 0, ""}), "");
+    ConvertOutput output{out_, machine_->console};
     try {
-      ConvertDirectory(host_->dos, output);
+      ConvertDirectory(machine_->dos, output);
       return 0;
     } catch (const ProgramExit& exit) {
       return exit.code;
@@ -80,7 +81,7 @@ class ConvertTest : public ::testing::Test {
   }
   // A row of the screen the last run left, trailing blanks cut.
   std::string ScreenRow(int row) const {
-    std::string text = host_->page.RowText(row);
+    std::string text = machine_->page.RowText(row);
     return text.substr(0, text.find_last_not_of(' ') + 1);
   }
   std::string NewFile() const { return ReadFile(dir_ / "SUPP" / "QVRHST.FON"); }
@@ -88,7 +89,7 @@ class ConvertTest : public ::testing::Test {
   TempDir temp_;
   fs::path dir_ = temp_.path, old_cwd_;
   std::ostringstream out_, err_;
-  std::unique_ptr<Host> host_;
+  std::unique_ptr<Machine> machine_;
 };
 
 // Lets files grow only to `bytes` while it lives, so that a write fails midway as on a full
@@ -113,47 +114,6 @@ class FileSizeLimit {
   struct rlimit saved_ {};
   void (*saved_signal_)(int) = SIG_DFL;
 };
-
-TEST(TrimBlanksTest, RemovesOnlyLeadingAndTrailingBlanks) {
-  struct Case {
-    std::string text, trimmed;
-  } cases[] = {{"", ""}, {"     ", ""}, {"  BBS ONE   ", "BBS ONE"}, {"\tX \t", "\tX \t"},
-               {"A  B", "A  B"}, {" 2400", "2400"}};
-  for (const Case& c : cases) EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << "'" << c.text << "'";
-}
-
-TEST(ParseNumberTest, AcceptsSignedDecimalAndHexWithinThirtyTwoBits) {
-  struct Case {
-    std::string text;
-    bool valid;
-    int32_t value;
-  } cases[] = {
-      {"2400", true, 2400},         {"+12", true, 12},
-      {"-1", true, -1},             {"$1F", true, 31},
-      {"$1f", true, 31},            {"-$10", true, -16},
-      {"+$Ab", true, 171},          {"007", true, 7},
-      {"2147483647", true, 2147483647},
-      {"-2147483648", true, INT32_MIN},
-      {"$7FFFFFFF", true, INT32_MAX},
-      {"-$80000000", true, INT32_MIN},
-      {"2147483648", false, 0},     {"-2147483649", false, 0},
-      {"$80000000", false, 0},      {"99999999999999999999999", false, 0},
-      {"", false, 0},               {"+", false, 0},
-      {"-", false, 0},              {"$", false, 0},
-      {"-$", false, 0},             {"24 00", false, 0},
-      {" 24", false, 0},            {"12a", false, 0},
-      {"$1G", false, 0},            {"1$", false, 0},
-      {"0x1F", false, 0},           {"--1", false, 0},
-      {"+-1", false, 0},            {"$-1", false, 0},
-  };
-  for (const Case& c : cases) {
-    int32_t value = 12345;
-    EXPECT_EQ(ParseNumber(c.text, value), c.valid) << "'" << c.text << "'";
-    if (c.valid) {
-      EXPECT_EQ(value, c.value) << "'" << c.text << "'";
-    }
-  }
-}
 
 TEST_F(ConvertTest, ConvertsARecordByteForByte) {
   OldFields r;

@@ -3,7 +3,7 @@
 // that --screen writes), a run-time error report to standard error.
 #include <iostream>
 
-#include "common/options.h"
+#include "platform/options.h"
 #include "conv/convert.h"
 
 int main(int argc, char** argv) {

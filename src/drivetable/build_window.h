@@ -4,7 +4,7 @@
 // rows.
 #include <string>
 
-#include "common/console.h"
+#include "platform/console.h"
 
 namespace qvr {
 

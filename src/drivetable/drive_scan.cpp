@@ -1,16 +1,16 @@
 #include "drivetable/drive_scan.h"
 
-#include "common/run_error.h"
+#include "platform/run_error.h"
 #include "drivetable/build_window.h"
 #include "drivetable/table_file.h"
-#include "shell/screen.h"
+#include "screen/screen.h"
 
 namespace qvr {
 
 void CountDrives(DriveTableBuilder& builder) {
   Screen& screen = builder.app.screen;
-  Console& console = builder.app.host.console;
-  Dos& dos = builder.app.host.dos;
+  Console& console = builder.app.machine.console;
+  Dos& dos = builder.app.machine.dos;
   builder.DriveList.clear();
   int remembered = dos.CurrentDrive();
   int letters = dos.SelectDrive(remembered);
@@ -60,7 +60,7 @@ void ScanDrives(DriveTableBuilder& builder) {
     WalkTree(builder, builder.Root);
   }
   // The log is drawn at most every 50 ms while it runs; its end is always shown.
-  builder.app.host.page.Show();
+  builder.app.machine.page.Show();
 }
 
 void WalkTree(DriveTableBuilder& builder, DirNode* node) {
@@ -139,13 +139,13 @@ FoundEntry SearchResult(int error, const FindBuffer& found) {
 
 FoundEntry FindFirstDirectory(DriveTableBuilder& builder, const std::string& path) {
   FindBuffer& found = *builder.ActiveFindBuffer;
-  int error = builder.app.host.dos.FindFirst(SearchPattern(builder, path), kAttrDirectory, found);
+  int error = builder.app.machine.dos.FindFirst(SearchPattern(builder, path), kAttrDirectory, found);
   return SearchResult(error, found);
 }
 
 FoundEntry FindNextDirectory(DriveTableBuilder& builder) {
   FindBuffer& found = *builder.ActiveFindBuffer;
-  return SearchResult(builder.app.host.dos.FindNext(found), found);
+  return SearchResult(builder.app.machine.dos.FindNext(found), found);
 }
 
 bool TakesEntry(const FoundEntry& entry) {
@@ -168,7 +168,7 @@ void StoreDirectory(DriveTableBuilder& builder) {
 
 void AppendTableEntry(DriveTableBuilder& builder, const std::string& path) {
   Screen& screen = builder.app.screen;
-  Console& console = builder.app.host.console;
+  Console& console = builder.app.machine.console;
   ++builder.EntryCount;
   console.WriteLn();
   int row = CursorScreenRow(console);

@@ -14,7 +14,7 @@ namespace qvr {
 void CountDrives(DriveTableBuilder& builder);
 /// Creates the table file and resets the builder for a scan.
 void OpenDriveTable(DriveTableBuilder& builder);
-/// Makes FindBuffer the buffer of every directory search of the build. The host's find
+/// Makes FindBuffer the buffer of every directory search of the build. The machine's find
 /// services take their buffer with each call, so choosing it cannot fail.
 void InstallFindBuffer(DriveTableBuilder& builder);
 /// Allocates an empty node into a pointer slot (a node's Child or Next, or Root).

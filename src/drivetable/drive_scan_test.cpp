@@ -14,7 +14,7 @@ class DriveScanTest : public DriveTreeTest {
  protected:
   // The scan as the build runs it, in the build window; returns the table on the disk.
   std::vector<TableEntry> Scan() {
-    OpenBuildWindow(t.host.console);
+    OpenBuildWindow(t.machine.console);
     CountDrives(builder);
     OpenDriveTable(builder);
     ScanDrives(builder);
@@ -42,12 +42,12 @@ TEST_F(DriveScanTest, DriveLineNamesTheLettersDosReportsAndThePresentDrives) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mapped);
     MapDrives(c.mapped, c.lastdrive);
-    ASSERT_EQ(t.host.dos.ChangeDir("D:"), c.mapped.find('D') != std::string::npos ? 0 : 3);
-    int current = t.host.dos.CurrentDrive();
-    OpenBuildWindow(t.host.console);
+    ASSERT_EQ(t.machine.dos.ChangeDir("D:"), c.mapped.find('D') != std::string::npos ? 0 : 3);
+    int current = t.machine.dos.CurrentDrive();
+    OpenBuildWindow(t.machine.console);
     CountDrives(builder);
     EXPECT_EQ(builder.DriveList, c.present);
-    EXPECT_EQ(t.host.dos.CurrentDrive(), current);
+    EXPECT_EQ(t.machine.dos.CurrentDrive(), current);
     const Screen& s = t.app.screen;
     EXPECT_EQ(t.Text(2, 2, 13), " DOS reports ");
     EXPECT_EQ(t.Attr(2, 2), s.NormalColor);
@@ -58,9 +58,9 @@ TEST_F(DriveScanTest, DriveLineNamesTheLettersDosReportsAndThePresentDrives) {
     EXPECT_EQ(t.Text(48, 2, c.present.size()), c.present);
     EXPECT_EQ(t.Attr(48, 2), s.TitleColor);
     // The line is ended: the log goes on below it in colour 7.
-    EXPECT_EQ(CursorScreenRow(t.host.console), 3);
-    EXPECT_EQ(t.host.console.WhereX(), 1);
-    EXPECT_EQ(t.host.console.Attr(), 0x07);
+    EXPECT_EQ(CursorScreenRow(t.machine.console), 3);
+    EXPECT_EQ(t.machine.console.WhereX(), 1);
+    EXPECT_EQ(t.machine.console.Attr(), 0x07);
   }
 }
 
@@ -180,7 +180,7 @@ TEST_F(DriveScanTest, TheLogScrollsUpTheBuildWindow) {
 }
 
 TEST_F(DriveScanTest, TheFirstEntryIsLoggedBelowTheDriveLine) {
-  OpenBuildWindow(t.host.console);
+  OpenBuildWindow(t.machine.console);
   CountDrives(builder);
   OpenDriveTable(builder);
   ScanDrives(builder);
@@ -203,17 +203,17 @@ TEST_F(DriveScanTest, InATerminalTheLogIsDrawnAtMostEvery50MsAndItsEndAlways) {
   for (int i = 0; i < 120; ++i) dirs.push_back("D" + std::to_string(i) + "/SUB");
   MakeDirs('C', dirs);
   CountingDisplay display;
-  t.host.page.display = &display;
+  t.machine.page.display = &display;
   auto start = std::chrono::steady_clock::now();
   std::vector<TableEntry> table = Scan();
   auto elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
-  t.host.page.display = nullptr;
+  t.machine.page.display = nullptr;
   ASSERT_EQ(table.size(), 241u);
   // One draw per 50 ms that passed, one at the start and one for the end: not one per entry.
   EXPECT_LE(display.shows, elapsed_ms / 50 + 2);
-  EXPECT_EQ(display.last, t.host.page.bytes);
+  EXPECT_EQ(display.last, t.machine.page.bytes);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "drivetable/mark_paths.h"
 #include "drivetable/store_paths.h"
 #include "drivetable/table_file.h"
-#include "shell/screen.h"
+#include "screen/screen.h"
 
 namespace qvr {
 namespace {
@@ -32,7 +32,7 @@ void ScanMarkAndStore(DriveTableBuilder& builder) {
 }  // namespace
 
 void BuildDriveTable(App& app) {
-  Console& console = app.host.console;
+  Console& console = app.machine.console;
   SavedScreen build_screen = nullptr;
   PushScreen(app.screen, build_screen);
   DrawBox(app.screen, false, 1, 1, 80, 25, "Building QVR Drive Configuration Table", 0x07);

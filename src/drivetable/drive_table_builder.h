@@ -4,9 +4,9 @@
 #include <deque>
 #include <string>
 
-#include "common/dos.h"
-#include "common/pstring.h"
-#include "shell/app.h"
+#include "platform/dos.h"
+#include "platform/pstring.h"
+#include "app/app.h"
 
 namespace qvr {
 

@@ -47,7 +47,7 @@ TEST_F(BuildDriveTableTest, MarkedPathsAndDefaultsGoToTheProgramFilesAndAllIsAsB
   WriteProgramFiles('C');
   std::string host_before = HostBlock();
   std::string driver_before = DriverBlock();
-  TextPage before = t.host.page;
+  TextPage before = t.machine.page;
   // Table: C:, C:\DOS, C:\UTIL, D:, D:\GAMES.
   EXPECT_EQ(Build("{Down}mu{Down}{Down}mdqy"), -1);
 
@@ -62,10 +62,10 @@ TEST_F(BuildDriveTableTest, MarkedPathsAndDefaultsGoToTheProgramFilesAndAllIsAsB
   EXPECT_EQ(t.app.settings.HostSettings.PathCount, 2);
 
   EXPECT_FALSE(TableExists());
-  EXPECT_EQ(t.host.page.bytes, before.bytes);
+  EXPECT_EQ(t.machine.page.bytes, before.bytes);
   EXPECT_EQ(t.app.screen.ScreenDepth, 0);
-  EXPECT_EQ(t.host.dos.CurrentDrive(), 2);
-  const Console& console = t.host.console;
+  EXPECT_EQ(t.machine.dos.CurrentDrive(), 2);
+  const Console& console = t.machine.console;
   EXPECT_EQ(std::vector<int>({console.Left(), console.Top(), console.Right(), console.Bottom()}),
             std::vector<int>({1, 1, 80, 25}));
 }
@@ -109,16 +109,16 @@ TEST_F(BuildDriveTableTest, EverythingHappensInTheCurrentDirectoryOfTheCurrentDr
     std::vector<uint8_t> bytes = MakeStandInProgram(kind);
     WriteFile(work + "/" + name, std::string(bytes.begin(), bytes.end()));
   }
-  ASSERT_EQ(t.host.dos.ChangeDir("D:\\WORK"), 0);
+  ASSERT_EQ(t.machine.dos.ChangeDir("D:\\WORK"), 0);
   // Table: C:, C:\DOS, C:\UTIL, D:, D:\GAMES, D:\WORK.
   EXPECT_EQ(Build("{End}{Down}{Down}{Down}{Down}{Down}mqy"), -1);
   std::string host = ReadFile(work + "/QVRHST.EXE");
   size_t block = BlockAt(host, kHostWindow);
   EXPECT_EQ(host.substr(block + kPathTableAt, 33), ZeroFilled("D:\\WORK", 33));
   EXPECT_FALSE(std::filesystem::exists(work + "/QVRDRV.TBL"));
-  EXPECT_EQ(t.host.dos.CurrentDrive(), 3);
+  EXPECT_EQ(t.machine.dos.CurrentDrive(), 3);
   std::string dir;
-  ASSERT_EQ(t.host.dos.GetDir(0, dir), 0);
+  ASSERT_EQ(t.machine.dos.GetDir(0, dir), 0);
   EXPECT_EQ(dir, "D:\\WORK");
 }
 

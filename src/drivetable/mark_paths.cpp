@@ -5,7 +5,7 @@
 
 #include "drivetable/build_window.h"
 #include "drivetable/table_file.h"
-#include "shell/screen.h"
+#include "screen/screen.h"
 
 namespace qvr {
 namespace {
@@ -48,7 +48,7 @@ std::string DefaultPathTag(const DriveTableBuilder& builder, const std::string& 
 
 // The list rows between the build frame's top and the empty row above the status line.
 void ScrollList(DriveTableBuilder& builder, bool down) {
-  Console& console = builder.app.host.console;
+  Console& console = builder.app.machine.console;
   console.Window(kBuildLeft, kBuildTop, kBuildRight, kBuildTop + kListRows - 1);
   if (down)
     console.InsLine();
@@ -162,12 +162,12 @@ void TryQuit(DriveTableBuilder& builder) {
     builder.ListDone = true;
     return;
   }
-  Console& console = builder.app.host.console;
+  Console& console = builder.app.machine.console;
   GotoScreen(console, 2, kStatusRow);
   console.TextColor(7);
   console.Write(" Too many paths have been marked! Maximum = 120 plus a default download path ");
   console.ClrEol();
-  builder.app.host.keyboard.ReadKey();
+  builder.app.machine.keyboard.ReadKey();
 }
 
 uint8_t UpperCase(uint8_t key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
@@ -186,8 +186,8 @@ void LetterKey(DriveTableBuilder& builder, uint8_t key) {
 uint8_t ReadListKey(DriveTableBuilder& builder) {
   Screen& screen = builder.app.screen;
   WriteAt(screen, RightAligned(builder.MarkedCount, 3), 76, kStatusRow, screen.TitleColor);
-  GotoScreen(builder.app.host.console, 66, kStatusRow);
-  return builder.app.host.keyboard.ReadKey();
+  GotoScreen(builder.app.machine.console, 66, kStatusRow);
+  return builder.app.machine.keyboard.ReadKey();
 }
 
 // With no entry there is nothing to show, mark or read: the list area says so, and only
@@ -199,7 +199,7 @@ void ShowEmptyTable(DriveTableBuilder& builder) {
   while (!builder.ListDone) {
     uint8_t key = ReadListKey(builder);
     if (key == 0)
-      builder.app.host.keyboard.ReadKey();
+      builder.app.machine.keyboard.ReadKey();
     else if (UpperCase(key) == 'Q' || key == kEsc)
       builder.ListDone = true;
   }
@@ -228,8 +228,8 @@ void DrawEntryLine(DriveTableBuilder& builder, int row, int entry, bool normal) 
   int path_length = static_cast<int>(path.size());
   WriteAt(screen, " " + path + " ", number_length + 2, row + 1,
           record.Marked ? kBarColor : screen.HighColor);
-  GotoScreen(builder.app.host.console, number_length + path_length + 4, row + 1);
-  builder.app.host.console.ClrEol();
+  GotoScreen(builder.app.machine.console, number_length + path_length + 4, row + 1);
+  builder.app.machine.console.ClrEol();
   WriteAt(screen, DefaultPathTag(builder, path), number_length + path_length + 6, row + 1,
           screen.TitleColor);
 }
@@ -245,7 +245,7 @@ void DrawPage(DriveTableBuilder& builder) {
 
 void MarkPaths(DriveTableBuilder& builder) {
   ResetView(builder);
-  builder.app.host.console.ClrScr();
+  builder.app.machine.console.ClrScr();
   builder.ListDone = false;
   DrawStatusLine(builder);
   if (builder.EntryCount == 0) {
@@ -259,7 +259,7 @@ void MarkPaths(DriveTableBuilder& builder) {
       DrawEntryLine(builder, builder.CursorRow, builder.CurrentEntry, false);
     uint8_t key = ReadListKey(builder);
     if (key == 0)
-      ExtendedKey(builder, builder.app.host.keyboard.ReadKey());
+      ExtendedKey(builder, builder.app.machine.keyboard.ReadKey());
     else
       LetterKey(builder, key);
   }

@@ -26,8 +26,8 @@ class MarkPathsTest : public DriveTreeTest {
     return RunOnOpenTable(keys);
   }
   bool RunOnOpenTable(const std::string& keys) {
-    OpenBuildWindow(t.host.console);
-    t.host.console.SetAttr(0x07);
+    OpenBuildWindow(t.machine.console);
+    t.machine.console.SetAttr(0x07);
     t.SetKeys(keys);
     try {
       MarkPaths(builder);
@@ -79,8 +79,8 @@ TEST_F(MarkPathsTest, StatusLineCharacterForCharacter) {
                {59, s.HighColor},   {61, s.NormalColor}, {67, s.NormalColor}, {74, s.AccentColor},
                {76, s.TitleColor},  {78, s.TitleColor}};
   for (const auto& c : cells) EXPECT_EQ(t.Attr(c.column, 24), c.attr) << "column " << c.column;
-  EXPECT_EQ(t.host.page.cursor_col, 66);
-  EXPECT_EQ(t.host.page.cursor_row, 24);
+  EXPECT_EQ(t.machine.page.cursor_col, 66);
+  EXPECT_EQ(t.machine.page.cursor_row, 24);
   EXPECT_EQ(t.Text(1, 23, 80), std::string(80, ' '));
 }
 

@@ -3,25 +3,25 @@
 #include "drivetable/build_window.h"
 #include "drivetable/table_file.h"
 #include "settings/settings_blocks.h"
-#include "shell/screen.h"
+#include "screen/screen.h"
 
 namespace qvr {
 namespace {
 
 bool SaveConfirmed(DriveTableBuilder& builder) {
   Screen& screen = builder.app.screen;
-  Console& console = builder.app.host.console;
+  Console& console = builder.app.machine.console;
   WriteAt(screen, " Save Drive Table (Y/n) ", 2, 24, screen.TitleColor);
   GotoScreen(console, 26, 24);
   console.ClrEol();
-  uint8_t key = builder.app.host.keyboard.ReadKey();
+  uint8_t key = builder.app.machine.keyboard.ReadKey();
   return key != 'N' && key != 'n';
 }
 
 void LogDefaultPath(DriveTableBuilder& builder, const std::string& label, const std::string& path) {
   if (path.empty()) return;
   Screen& screen = builder.app.screen;
-  Console& console = builder.app.host.console;
+  Console& console = builder.app.machine.console;
   console.WriteLn();
   int row = CursorScreenRow(console);
   WriteAt(screen, label, 2, row, screen.NormalColor);
@@ -70,7 +70,7 @@ void StoreMarkedPaths(DriveTableBuilder& builder) {
 
 void StorePath(DriveTableBuilder& builder, const std::string& path) {
   Screen& screen = builder.app.screen;
-  Console& console = builder.app.host.console;
+  Console& console = builder.app.machine.console;
   ++builder.MarkedCount;
   builder.app.settings.HostSettings.PathTable[builder.MarkedCount].SetPadded(path);
   console.WriteLn();

@@ -20,9 +20,9 @@ class StorePathsTest : public DriveTreeTest {
   // status line); returns normally or throws what ended the program.
   void Store(const std::vector<TableEntry>& entries, const std::string& keys) {
     OpenTable(entries);
-    OpenBuildWindow(t.host.console);
-    t.host.console.SetAttr(0x07);
-    GotoScreen(t.host.console, 66, 24);
+    OpenBuildWindow(t.machine.console);
+    t.machine.console.SetAttr(0x07);
+    GotoScreen(t.machine.console, 66, 24);
     builder.DriveList = "CD";
     t.SetKeys(keys);
     StoreMarkedPaths(builder);
@@ -60,7 +60,7 @@ TEST_F(StorePathsTest, TheAnswerNStoresNothing) {
     EXPECT_FALSE(TableExists());
     EXPECT_EQ(t.Text(2, 24, 24), " Save Drive Table (Y/n) ");
     EXPECT_EQ(t.Attr(2, 24), t.app.screen.TitleColor);
-    EXPECT_EQ(t.host.page.cursor_col, 26);
+    EXPECT_EQ(t.machine.page.cursor_col, 26);
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(StorePathsTest, AtMost120PathsAreStored) {
 TEST_F(StorePathsTest, StorePathFillsTheNextEntryWithZerosBehindThePath) {
   t.app.settings.HostSettings.PathTable[2].SetText("C:\\OLD\\LONGER\\PATH");
   builder.MarkedCount = 1;
-  OpenBuildWindow(t.host.console);
+  OpenBuildWindow(t.machine.console);
   StorePath(builder, "C:\\AB");
   EXPECT_EQ(builder.MarkedCount, 2);
   const auto& bytes = t.app.settings.HostSettings.PathTable[2].bytes;

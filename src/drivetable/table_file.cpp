@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/run_error.h"
+#include "platform/run_error.h"
 
 namespace qvr {
 
@@ -21,14 +21,14 @@ DriveTableRecord DriveTableRecord::FromBytes(const std::array<uint8_t, kBytes>& 
 }
 
 void CreateDriveTable(DriveTableBuilder& builder) {
-  Dos& dos = builder.app.host.dos;
+  Dos& dos = builder.app.machine.dos;
   builder.TablePath = dos.CurrentPath() + kDriveTableName;
   CheckIo(dos.Create(builder.TablePath, builder.TableHandle));
   builder.TableOpen = true;
 }
 
 void ReopenDriveTable(DriveTableBuilder& builder) {
-  Dos& dos = builder.app.host.dos;
+  Dos& dos = builder.app.machine.dos;
   builder.TableOpen = false;
   CheckIo(dos.Close(builder.TableHandle));
   CheckIo(dos.Open(builder.TablePath, OpenMode::kReadWrite, builder.TableHandle));
@@ -36,14 +36,14 @@ void ReopenDriveTable(DriveTableBuilder& builder) {
 }
 
 void SeekTableRecord(DriveTableBuilder& builder, int entry) {
-  CheckIo(builder.app.host.dos.Seek(builder.TableHandle,
+  CheckIo(builder.app.machine.dos.Seek(builder.TableHandle,
                                     int64_t{entry - 1} * DriveTableRecord::kBytes));
 }
 
 void ReadTableRecord(DriveTableBuilder& builder) {
   std::array<uint8_t, DriveTableRecord::kBytes> bytes{};
   size_t got = 0;
-  CheckIo(builder.app.host.dos.Read(builder.TableHandle, bytes.data(), bytes.size(), got));
+  CheckIo(builder.app.machine.dos.Read(builder.TableHandle, bytes.data(), bytes.size(), got));
   // A record file read where no whole record stands is a read past its end.
   if (got != bytes.size()) CheckIo(kReadPastEof);
   builder.CurrentRecord = DriveTableRecord::FromBytes(bytes);
@@ -52,13 +52,13 @@ void ReadTableRecord(DriveTableBuilder& builder) {
 void WriteTableRecord(DriveTableBuilder& builder) {
   std::array<uint8_t, DriveTableRecord::kBytes> bytes = builder.CurrentRecord.ToBytes();
   size_t written = 0;
-  CheckIo(builder.app.host.dos.Write(builder.TableHandle, bytes.data(), bytes.size(), written));
+  CheckIo(builder.app.machine.dos.Write(builder.TableHandle, bytes.data(), bytes.size(), written));
   // A record that does not fit whole ran out of disk space.
   if (written != bytes.size()) CheckIo(kDiskWriteError);
 }
 
 void CloseDriveTable(DriveTableBuilder& builder) {
-  Dos& dos = builder.app.host.dos;
+  Dos& dos = builder.app.machine.dos;
   if (builder.TableOpen) dos.Close(builder.TableHandle);
   builder.TableOpen = false;
   if (!builder.TablePath.empty()) dos.Delete(builder.TablePath);

@@ -64,7 +64,7 @@ TEST_F(TableFileTest, CreateEmptiesAnOldTableAndCloseDeletesIt) {
 TEST_F(TableFileTest, TheTableIsDeletedWhereItWasMadeWhateverIsCurrentLater) {
   MapDrives("CD");
   CreateDriveTable(builder);
-  ASSERT_EQ(t.host.dos.ChangeDir("D:\\"), 0);
+  ASSERT_EQ(t.machine.dos.ChangeDir("D:\\"), 0);
   CloseDriveTable(builder);
   EXPECT_FALSE(TableExists());
 }

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "common/test_files.h"
+#include "platform/test_files.h"
 #include "drivetable/drive_table_builder.h"
 #include "drivetable/table_file.h"
-#include "settings/stand_in.h"
-#include "shell/screen.h"
-#include "shell/test_app.h"
+#include "formats/stand_in.h"
+#include "screen/screen.h"
+#include "app/test_app.h"
 
 namespace qvr {
 
@@ -61,7 +61,7 @@ class DriveTreeTest : public ::testing::Test {
       std::filesystem::create_directories(DriveDir(letter));
       drives[letter] = DriveDir(letter);
     }
-    ASSERT_EQ(t.host.dos.Configure({drives, lastdrive, ""}), "");
+    ASSERT_EQ(t.machine.dos.Configure({drives, lastdrive, ""}), "");
     t.app.shell.NulPad = RepeatChar('\0', 70);
   }
   std::string DriveDir(char letter) const { return temp / std::string(1, letter); }
@@ -103,7 +103,7 @@ class DriveTreeTest : public ::testing::Test {
     }
     WriteFile(TablePath(), bytes);
     builder.TablePath = "C:\\QVRDRV.TBL";
-    ASSERT_EQ(t.host.dos.Open(builder.TablePath, OpenMode::kReadWrite, builder.TableHandle), 0);
+    ASSERT_EQ(t.machine.dos.Open(builder.TablePath, OpenMode::kReadWrite, builder.TableHandle), 0);
     builder.TableOpen = true;
     builder.EntryCount = static_cast<int>(entries.size());
   }

@@ -5,7 +5,7 @@
 
 #include "info/info_text.h"
 #include "info/order_form.h"
-#include "shell/menu.h"
+#include "screen/menu.h"
 
 namespace qvr {
 namespace {
@@ -37,7 +37,7 @@ void ShowProductPage(App& app) {
 }
 
 void ShowLicencePages(App& app) {
-  Console& console = app.host.console;
+  Console& console = app.machine.console;
   ClearBox(app.screen, true, 1, 1, 80, 25);
   // A clear between screens keeps the frame and the title rows.
   console.Window(2, 4, 79, 24);
@@ -80,7 +80,7 @@ void ShowOrderPage(App& app) {
 }  // namespace
 
 char InformationMenu(App& app) {
-  app.host.console.SetAttr(0x07);
+  app.machine.console.SetAttr(0x07);
   PushScreen(app.screen, app.shell.WorkScreen);
   ClearBox(app.screen, true, 22, 9, 58, 15);
   int chosen = ChooseMenuEntry(app.screen, kMenuTexts);
@@ -89,7 +89,7 @@ char InformationMenu(App& app) {
 }
 
 bool PagePrompt(App& app, int column, int row, bool clear_after) {
-  Keyboard& keyboard = app.host.keyboard;
+  Keyboard& keyboard = app.machine.keyboard;
   WriteAt(app.screen, "[Esc]Exits  or  Any other key to continue. . .", column, row,
           app.screen.TitleColor);
   uint8_t key = keyboard.ReadKey();
@@ -97,12 +97,12 @@ bool PagePrompt(App& app, int column, int row, bool clear_after) {
   if (key == 0) keyboard.ReadKey();
   keyboard.DiscardWaiting();
   bool exit = key == 27;
-  if (clear_after && !exit) app.host.console.ClrScr();
+  if (clear_after && !exit) app.machine.console.ClrScr();
   return exit;
 }
 
 void InformationPages(App& app) {
-  Console& console = app.host.console;
+  Console& console = app.machine.console;
   // Kept in screen coordinates, so that it comes back whatever window was in force.
   int cursor_col = console.Left() + console.WhereX() - 1;
   int cursor_row = console.Top() + console.WhereY() - 1;
@@ -121,7 +121,7 @@ void InformationPages(App& app) {
     console.Window(1, 1, TextPage::kCols, TextPage::kRows);
     PopScreen(app.screen, app.shell.WorkScreen);
   }
-  app.host.keyboard.DiscardWaiting();
+  app.machine.keyboard.DiscardWaiting();
   console.GotoXY(cursor_col, cursor_row);
 }
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "common/test_files.h"
+#include "platform/test_files.h"
 #include "info/info_text.h"
-#include "shell/test_app.h"
+#include "app/test_app.h"
 
 namespace qvr {
 namespace {
@@ -71,9 +71,9 @@ TEST(InformationMenuTest, KeysChooseAndTheScreenUnderComesBack) {
   for (auto& c : cases) {
     TestApp t(c.keys);
     DrawUnderScreen(t);
-    TextPage before = t.host.page;
+    TextPage before = t.machine.page;
     EXPECT_EQ(InformationMenu(t.app), c.letter) << c.keys;
-    EXPECT_EQ(t.host.page.bytes, before.bytes) << c.keys;
+    EXPECT_EQ(t.machine.page.bytes, before.bytes) << c.keys;
     EXPECT_EQ(t.app.screen.ScreenDepth, 0) << c.keys;
   }
 }
@@ -85,14 +85,14 @@ TEST(InformationPagesTest, EveryPathRestoresScreenAndCursor) {
   for (const char* keys : scripts) {
     TestApp t(keys);
     DrawUnderScreen(t);
-    t.host.console.GotoXY(17, 6);
-    TextPage before = t.host.page;
+    t.machine.console.GotoXY(17, 6);
+    TextPage before = t.machine.page;
     InformationPages(t.app);  // a script that is not used up exactly would throw
-    EXPECT_EQ(t.host.page.bytes, before.bytes) << keys;
-    EXPECT_EQ(t.host.console.WhereX(), 17) << keys;
-    EXPECT_EQ(t.host.console.WhereY(), 6) << keys;
-    EXPECT_EQ(t.host.console.Right(), 80) << keys;
-    EXPECT_EQ(t.host.console.Top(), 1) << keys;
+    EXPECT_EQ(t.machine.page.bytes, before.bytes) << keys;
+    EXPECT_EQ(t.machine.console.WhereX(), 17) << keys;
+    EXPECT_EQ(t.machine.console.WhereY(), 6) << keys;
+    EXPECT_EQ(t.machine.console.Right(), 80) << keys;
+    EXPECT_EQ(t.machine.console.Top(), 1) << keys;
     EXPECT_EQ(t.app.screen.ScreenDepth, 0) << keys;
   }
 }
@@ -205,28 +205,28 @@ class PrinterFileTest : public ::testing::Test {
 };
 
 TEST_F(PrinterFileTest, EscAtThePrinterPromptPrintsNothing) {
-  Host host(true, dir_ + "/form.prn");
-  App app(host);
+  Machine machine(true, dir_ + "/form.prn");
+  App app(machine);
   std::string error;
-  host.keyboard.SetSource(ScriptKeys::Parse("d{Esc}{Enter}", error));
+  machine.keyboard.SetSource(ScriptKeys::Parse("d{Esc}{Enter}", error));
   InformationPages(app);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/form.prn"));
 }
 
 TEST_F(PrinterFileTest, AnyOtherKeyPrintsAndReturnsToTheMenu) {
-  Host host(true, dir_ + "/form.prn");
-  App app(host);
+  Machine machine(true, dir_ + "/form.prn");
+  App app(machine);
   std::string error;
-  host.keyboard.SetSource(ScriptKeys::Parse("d{Down}{Enter}", error));
+  machine.keyboard.SetSource(ScriptKeys::Parse("d{Down}{Enter}", error));
   InformationPages(app);
   EXPECT_GT(std::filesystem::file_size(dir_ + "/form.prn"), 3000u);
 }
 
 TEST_F(PrinterFileTest, PrinterThatCannotBeWrittenIsTheRunTimeErrorReport) {
-  Host host(true, dir_ + "/no such dir/form.prn");
-  App app(host);
+  Machine machine(true, dir_ + "/no such dir/form.prn");
+  App app(machine);
   std::string error;
-  host.keyboard.SetSource(ScriptKeys::Parse("dx{Enter}", error));
+  machine.keyboard.SetSource(ScriptKeys::Parse("dx{Enter}", error));
   EXPECT_THROW(InformationPages(app), RunError);
 }
 

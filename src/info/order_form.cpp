@@ -120,13 +120,13 @@ std::vector<FormLine> OrderFormLines() {
 }
 
 void PrintLine(App& app, const std::string& text, bool extra_blank) {
-  app.host.printer.WriteLine(text);
-  if (extra_blank) app.host.printer.WriteLine("");
+  app.machine.printer.WriteLine(text);
+  if (extra_blank) app.machine.printer.WriteLine("");
 }
 
 void PrintOrderForm(App& app) {
   for (const FormLine& line : OrderFormLines()) PrintLine(app, line.text, line.extra_blank);
-  app.host.printer.Close();
+  app.machine.printer.Close();
 }
 
 }  // namespace qvr

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/test_files.h"
+#include "platform/test_files.h"
 
 namespace qvr {
 namespace {
@@ -32,17 +32,17 @@ class OrderFormTest : public ::testing::Test {
 };
 
 TEST_F(OrderFormTest, PrintLineWritesCrLfAndTheExtraBlank) {
-  Host host(true, path_);
-  App app(host);
+  Machine machine(true, path_);
+  App app(machine);
   PrintLine(app, "one", true);
   PrintLine(app, "two", false);
-  host.printer.Close();
+  machine.printer.Close();
   EXPECT_EQ(ReadFile(), "one\r\n\r\ntwo\r\n");
 }
 
 TEST_F(OrderFormTest, TwoPagesEachEndedByAFormFeedLine) {
-  Host host(true, path_);
-  App app(host);
+  Machine machine(true, path_);
+  App app(machine);
   PrintOrderForm(app);
   std::vector<std::string> lines = PrintedLines();
   ASSERT_FALSE(lines.empty());
@@ -73,8 +73,8 @@ TEST_F(OrderFormTest, TwoPagesEachEndedByAFormFeedLine) {
 }
 
 TEST_F(OrderFormTest, ItemCustomerAndTotalLinesAreComposedToWidth) {
-  Host host(true, path_);
-  App app(host);
+  Machine machine(true, path_);
+  App app(machine);
   PrintOrderForm(app);
   std::vector<std::string> lines = PrintedLines();
   const std::string field(62, '_');

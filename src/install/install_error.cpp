@@ -20,7 +20,7 @@ const char* KindText(uint8_t kind) {
 
 void ShowInstallError(App& app, uint8_t kind, uint8_t code, bool halt) {
   app.screen.InputBuffer.clear();
-  Console& console = app.host.console;
+  Console& console = app.machine.console;
   console.TextColor(app.screen.HighColor);
   console.TextBackground(0);
   console.Window(1, 5, 80, 25);
@@ -40,7 +40,7 @@ void ShowInstallError(App& app, uint8_t kind, uint8_t code, bool halt) {
     SetCursor(app.screen, true);
     throw ProgramExit{1};
   }
-  app.host.clock.Pause(2000);
+  app.machine.clock.Pause(2000);
 }
 
 }  // namespace qvr

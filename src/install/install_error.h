@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/app.h"
+#include "app/app.h"
 
 namespace qvr {
 

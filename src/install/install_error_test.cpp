@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/test_app.h"
+#include "app/test_app.h"
 
 namespace qvr {
 namespace {
@@ -41,7 +41,7 @@ TEST(ShowInstallErrorTest, PausingPathWritesKindTextCodeAndNote) {
     EXPECT_EQ(t.Text(1, 25, 80), std::string(80, ' '));
     EXPECT_EQ(t.Attr(80, 25), 0x0F);
     EXPECT_EQ(t.app.screen.InputBuffer, "");
-    EXPECT_EQ(t.host.clock.VirtualMs(), 2000);
+    EXPECT_EQ(t.machine.clock.VirtualMs(), 2000);
   }
 }
 
@@ -49,7 +49,7 @@ TEST(ShowInstallErrorTest, HaltingPathRestoresWorkScreenAndEndsWithCodeOne) {
   TestApp t;
   FillPage(t);
   PushScreen(t.app.screen, t.app.shell.WorkScreen);
-  TextPage saved = t.host.page;
+  TextPage saved = t.machine.page;
   WriteAt(t.app.screen, "install window", 3, 7, 0x0A);
   SetCursor(t.app.screen, false);
   int exit_code = -1;
@@ -59,14 +59,14 @@ TEST(ShowInstallErrorTest, HaltingPathRestoresWorkScreenAndEndsWithCodeOne) {
     exit_code = exit.code;
   }
   EXPECT_EQ(exit_code, 1);
-  EXPECT_EQ(t.host.page.bytes, saved.bytes);
+  EXPECT_EQ(t.machine.page.bytes, saved.bytes);
   EXPECT_EQ(t.app.shell.WorkScreen, nullptr);
-  EXPECT_EQ(t.host.console.Left(), 1);
-  EXPECT_EQ(t.host.console.Bottom(), 25);
-  EXPECT_EQ(t.host.console.WhereX(), 1);
-  EXPECT_EQ(t.host.console.WhereY(), 24);
-  EXPECT_TRUE(t.host.page.CursorVisible());
-  EXPECT_EQ(t.host.clock.VirtualMs(), 0);  // no pause before the end
+  EXPECT_EQ(t.machine.console.Left(), 1);
+  EXPECT_EQ(t.machine.console.Bottom(), 25);
+  EXPECT_EQ(t.machine.console.WhereX(), 1);
+  EXPECT_EQ(t.machine.console.WhereY(), 24);
+  EXPECT_TRUE(t.machine.page.CursorVisible());
+  EXPECT_EQ(t.machine.clock.VirtualMs(), 0);  // no pause before the end
 }
 
 }  // namespace

@@ -6,19 +6,11 @@
 #include <vector>
 
 #include "install/install_error.h"
+#include "platform/run_error.h"
 
 namespace qvr {
 
 namespace {
-
-uint32_t GetLe32(const MemberRecord& record, int at) {
-  return static_cast<uint32_t>(record[at]) | static_cast<uint32_t>(record[at + 1]) << 8 |
-         static_cast<uint32_t>(record[at + 2]) << 16 | static_cast<uint32_t>(record[at + 3]) << 24;
-}
-
-void PutLe32(MemberRecord& record, int at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) record[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 // A record of the directory, read as a typed file reads one: a record that is not all
 // there is a read past the end of the file.
@@ -31,7 +23,7 @@ MemberEntry ReadRecord(Dos& dos, int handle) {
 }
 
 void PrintCountLine(App& app, int count) {
-  Console& console = app.host.console;
+  Console& console = app.machine.console;
   console.TextColor(app.screen.TitleColor);
   console.Write(" There are ");
   console.TextColor(app.screen.HighColor);
@@ -58,12 +50,12 @@ int64_t CopyRun(Dos& dos, int from, int to, int64_t size) {
   return std::max<int64_t>(remaining, 0);
 }
 
-// Whether two DOS paths name one host file or directory. Different texts can (C:.\ and C:\,
-// C:\QVR\..\, two drive letters over one host directory, a link), and creating one as a
+// Whether two DOS paths name one machine file or directory. Different texts can (C:.\ and C:\,
+// C:\QVR\..\, two drive letters over one machine directory, a link), and creating one as a
 // copy of the other would empty the very file the copy reads.
 bool SameHostEntry(const Dos& dos, const std::string& a, const std::string& b) {
   std::string host_a, host_b;
-  if (dos.HostPath(a, host_a) != 0 || dos.HostPath(b, host_b) != 0) return false;
+  if (dos.NativePath(a, host_a) != 0 || dos.NativePath(b, host_b) != 0) return false;
   std::error_code error;  // a missing file is simply not the same one
   return std::filesystem::equivalent(host_a, host_b, error);
 }
@@ -71,7 +63,7 @@ bool SameHostEntry(const Dos& dos, const std::string& a, const std::string& b) {
 // Opens the master file afresh for one member and checks that the entry's data lies in it,
 // so that a damaged master file is refused before anything of the member is written.
 int OpenMemberData(App& app, const MemberEntry& entry) {
-  Dos& dos = app.host.dos;
+  Dos& dos = app.machine.dos;
   int master = 0;
   CheckIo(dos.Open(kMasterFileName, OpenMode::kReadWrite, master));
   int64_t master_size = 0;
@@ -85,68 +77,28 @@ int OpenMemberData(App& app, const MemberEntry& entry) {
 
 }  // namespace
 
-MemberEntry DecodeMemberEntry(const MemberRecord& record) {
-  MemberEntry entry;
-  std::copy_n(record.begin(), entry.Name.bytes.size(), entry.Name.bytes.begin());
-  entry.Size = static_cast<int32_t>(GetLe32(record, 13));
-  entry.Offset = static_cast<int32_t>(GetLe32(record, 17));
-  entry.Time = GetLe32(record, 21);
-  entry.Count = record[25];
-  return entry;
-}
-
-MemberRecord EncodeMemberEntry(const MemberEntry& entry) {
-  MemberRecord record{};
-  std::copy(entry.Name.bytes.begin(), entry.Name.bytes.end(), record.begin());
-  PutLe32(record, 13, static_cast<uint32_t>(entry.Size));
-  PutLe32(record, 17, static_cast<uint32_t>(entry.Offset));
-  PutLe32(record, 21, entry.Time);
-  record[25] = entry.Count;
-  return record;
-}
-
-std::string MemberNameProblem(const std::string& name) {
-  // DOS takes a slash for a backslash in paths, so both separate steps here.
-  if (name.find(':') != std::string::npos) return "names a drive";
-  if (!name.empty() && (name[0] == '\\' || name[0] == '/')) return "starts at the root";
-  size_t start = 0;
-  while (start <= name.size()) {
-    size_t end = name.find_first_of("\\/", start);
-    if (end == std::string::npos) end = name.size();
-    if (name.compare(start, end - start, "..") == 0) return "climbs out with \"..\"";
-    start = end + 1;
-  }
-  return "";
-}
-
-bool MemberDataInside(const MemberEntry& entry, int64_t file_size) {
-  // An empty member reads nothing, so where its offset points cannot run past the end.
-  return entry.Size >= 0 && entry.Offset >= 0 &&
-         (entry.Size == 0 || static_cast<int64_t>(entry.Offset) + entry.Size <= file_size);
-}
-
 MemberTable ReadMemberTable(App& app) {
-  Dos& dos = app.host.dos;
+  Dos& dos = app.machine.dos;
   int master = 0;
   if (dos.Open(kMasterFileName, OpenMode::kReadWrite, master) != 0)
     ShowInstallError(app, 3, kMasterNotOpened, true);
   MemberTable table;
-  table.slots[0] = ReadRecord(dos, master);
-  table.MemberCount = table.slots[0].Count;
+  table.Slots[0] = ReadRecord(dos, master);
+  table.MemberCount = table.Slots[0].Count;
   if (table.MemberCount > kMaxMembers) {
     CheckIo(dos.Close(master));
     ShowInstallError(app, 2, kTooManyMembers, true);
   }
   PrintCountLine(app, table.MemberCount);
-  for (int k = 2; k <= table.MemberCount; ++k) table.slots[k - 1] = ReadRecord(dos, master);
+  for (int k = 2; k <= table.MemberCount; ++k) table.Slots[k - 1] = ReadRecord(dos, master);
   CheckIo(dos.Close(master));
   return table;
 }
 
 void ExtractMember(App& app, const MemberTable& table, int index) {
-  const MemberEntry& entry = table.slots[index - 1];
+  const MemberEntry& entry = table.Slots[index - 1];
   const std::string name = entry.Name.Text();
-  Dos& dos = app.host.dos;
+  Dos& dos = app.machine.dos;
   const std::string target = app.InstallDir + name;
   // Creating the master file as a member would truncate it before its data is read.
   if (!MemberNameProblem(name).empty() || SameHostEntry(dos, target, kMasterFileName))
@@ -167,20 +119,20 @@ void ExtractMember(App& app, const MemberTable& table, int index) {
     if (!SameHostEntry(dos, target, kMasterFileName)) CheckIo(dos.Delete(target));
     ShowInstallError(app, 2, kMasterDamaged, true);
   }
-  SetFileStamp(app.screen, target, entry.Time);
+  SetFileStamp(app.machine.dos, target, entry.Time);
 }
 
 void InstallMembers(App& app, const std::string& StartDir) {
   MemberTable table = ReadMemberTable(app);
-  Console& console = app.host.console;
+  Console& console = app.machine.console;
   // One column for every " ... ", worked out from the first name.
   const int dots_column =
-      static_cast<int>(app.InstallDir.size()) + table.slots[0].Name.Length() + 17;
+      static_cast<int>(app.InstallDir.size()) + table.Slots[0].Name.Length() + 17;
   for (int i = 1; i <= table.MemberCount; ++i) {
     console.TextColor(app.screen.NormalColor);
     console.Write(" Installing ");
     console.TextColor(app.screen.HighColor);
-    console.Write(app.InstallDir + table.slots[i - 1].Name.Text());
+    console.Write(app.InstallDir + table.Slots[i - 1].Name.Text());
     console.GotoXY(dots_column, console.WhereY());
     console.TextColor(app.screen.NormalColor);
     console.Write(" ... ");
@@ -194,8 +146,8 @@ void InstallMembers(App& app, const std::string& StartDir) {
 
 void CopyInstaller(App& app, const std::string& StartDir) {
   // Another text for the start directory still names the installer's own file as the target.
-  if (app.InstallDir == StartDir || SameHostEntry(app.host.dos, app.InstallDir, StartDir)) return;
-  Console& console = app.host.console;
+  if (app.InstallDir == StartDir || SameHostEntry(app.machine.dos, app.InstallDir, StartDir)) return;
+  Console& console = app.machine.console;
   console.WriteLn();
   console.TextColor(app.screen.NormalColor);
   console.Write(" Installing ");
@@ -210,7 +162,7 @@ void CopyInstaller(App& app, const std::string& StartDir) {
 }
 
 void CopyToInstallDir(App& app, const std::string& fileName) {
-  Dos& dos = app.host.dos;
+  Dos& dos = app.machine.dos;
   FindBuffer found;
   dos.FindFirst(fileName, kAttrAny, found);  // a missing file fails at the open below
   const std::string target = app.InstallDir + fileName;
@@ -223,7 +175,7 @@ void CopyToInstallDir(App& app, const std::string& fileName) {
   CopyRun(dos, source, copy, size);
   CheckIo(dos.Close(copy));
   CheckIo(dos.Close(source));
-  SetFileStamp(app.screen, target, found.Stamp());
+  SetFileStamp(app.machine.dos, target, found.Stamp());
 }
 
 }  // namespace qvr

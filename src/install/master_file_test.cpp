@@ -10,9 +10,9 @@
 #include <iterator>
 #include <vector>
 
-#include "common/dos_time.h"
-#include "common/test_files.h"
-#include "shell/test_app.h"
+#include "platform/dos_time.h"
+#include "platform/test_files.h"
+#include "app/test_app.h"
 
 namespace qvr {
 namespace {
@@ -71,11 +71,11 @@ std::string PackMembers(const std::vector<Member>& members, int count) {
 class MasterFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    t_.host.dos.Configure({{{'C', root_}}, 0, ""});
+    t_.machine.dos.Configure({{{'C', root_}}, 0, ""});
     fs::create_directories(root_ + "/QVR/SUPP");
     t_.app.InstallDir = "C:\\QVR\\";
     // The install flow's window and saved screen, as they are when the members are unpacked.
-    t_.host.console.Window(3, 7, 78, 18);
+    t_.machine.console.Window(3, 7, 78, 18);
     PushScreen(t_.app.screen, t_.app.shell.WorkScreen);
     WriteHostFile("QVRINST.EXE", kInstallerBytes, kInstallerStamp);
   }
@@ -123,58 +123,6 @@ class MasterFileTest : public ::testing::Test {
   std::string root_ = temp_.path;
   TestApp t_;
 };
-
-TEST(MemberEntryTest, RecordLayoutAndOverlongNameLength) {
-  MemberEntry entry;
-  entry.Name.SetPadded("QVRHST.EXE");
-  entry.Size = 0x01020304;
-  entry.Offset = -2;
-  entry.Time = 0x1CEF6DB2;
-  entry.Count = 9;
-  MemberRecord record = EncodeMemberEntry(entry);
-  MemberRecord expected = {10,  'Q',  'V',  'R',  'H',  'S',  'T',  '.',  'E',
-                           'X', 'E',  0,    0,    0x04, 0x03, 0x02, 0x01, 0xFE,
-                           0xFF, 0xFF, 0xFF, 0xB2, 0x6D, 0xEF, 0x1C, 9};
-  EXPECT_EQ(record, expected);
-  MemberEntry back = DecodeMemberEntry(record);
-  EXPECT_EQ(back.Name.Text(), "QVRHST.EXE");
-  EXPECT_EQ(back.Size, 0x01020304);
-  EXPECT_EQ(back.Offset, -2);
-  EXPECT_EQ(back.Time, 0x1CEF6DB2u);
-  EXPECT_EQ(back.Count, 9);
-
-  record[0] = 200;  // a length byte past the field reads the twelve characters only
-  EXPECT_EQ(DecodeMemberEntry(record).Name.Text(), std::string("QVRHST.EXE\0\0", 12));
-}
-
-TEST(MemberNameProblemTest, OnlyNamesInsideTheInstallDirectoryPass) {
-  struct Case {
-    const char* name;
-    bool inside;
-  } cases[] = {
-      {"QVRHST.EXE", true}, {"SUPP\\QVR.P", true},    {"A..B", true},
-      {"..\\..\\EVIL", false}, {"C:\\X", false},      {"C:X", false},
-      {"\\X", false},       {"/X", false},           {"SUPP\\..\\..\\Y", false},
-      {"SUPP/..", false},   {"..", false},
-  };
-  for (auto& c : cases) EXPECT_EQ(MemberNameProblem(c.name).empty(), c.inside) << c.name;
-}
-
-TEST(MemberDataInsideTest, AnEmptyMemberIsInsideWhereverItPoints) {
-  struct Case {
-    int32_t size, offset;
-    bool inside;
-  } cases[] = {
-      {10, 50, true},  {10, 51, false}, {0, 60, true},       {0, 1000, true},
-      {0, INT32_MAX, true}, {1, INT32_MAX, false}, {-1, 0, false}, {0, -1, false},
-  };
-  for (auto& c : cases) {
-    MemberEntry entry;
-    entry.Size = c.size;
-    entry.Offset = c.offset;
-    EXPECT_EQ(MemberDataInside(entry, 60), c.inside) << c.size << " at " << c.offset;
-  }
-}
 
 TEST_F(MasterFileTest, TenMembersComeOutByteForByteWithTheirStamps) {
   const size_t sizes[] = {0, 16384, 16385, 1, 40000, 16383, 5, 32768, 100, 7};
@@ -280,7 +228,7 @@ TEST_F(MasterFileTest, MasterFileThatCannotBeOpenedGivesCodeTwo) {
   } cases[] = {{"missing", false}, {"read-only", true}};
   for (auto& c : cases) {
     TestApp fresh;
-    fresh.host.dos.Configure({{{'C', root_}}, 0, ""});
+    fresh.machine.dos.Configure({{{'C', root_}}, 0, ""});
     fresh.app.InstallDir = "C:\\QVR\\";
     fs::remove(root_ + "/QUIVER_R.HST");
     if (c.present) {
@@ -362,7 +310,7 @@ TEST_F(MasterFileTest, EmptyMemberWithItsOffsetPastTheEndInstallsEmptyWithItsSta
 }
 
 TEST_F(MasterFileTest, MemberOntoTheMasterFileItselfIsRefusedAndTheMasterKept) {
-  t_.host.dos.Configure({{{'C', root_}, {'D', root_}}, 0, ""});
+  t_.machine.dos.Configure({{{'C', root_}, {'D', root_}}, 0, ""});
   struct Case {
     const char* install_dir;
     const char* name;
@@ -389,7 +337,7 @@ TEST_F(MasterFileTest, MemberOntoTheMasterFileItselfIsRefusedAndTheMasterKept) {
 }
 
 TEST_F(MasterFileTest, NoInstallerCopyOntoItselfUnderAnotherNameOfTheStartDirectory) {
-  t_.host.dos.Configure({{{'C', root_}, {'D', root_}}, 0, ""});
+  t_.machine.dos.Configure({{{'C', root_}, {'D', root_}}, 0, ""});
   const char* install_dirs[] = {"C:.\\", "C:\\QVR\\..\\", "C:\\QVR\\SUPP\\..\\..\\", "D:\\"};
   for (const char* dir : install_dirs) {
     t_.app.InstallDir = dir;

@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/dos_time.h"
-#include "common/real48.h"
+#include "platform/dos_time.h"
+#include "formats/real48.h"
+#include "formats/stand_in.h"
 #include "settings/test_files.h"
 
 namespace qvr {
@@ -85,36 +86,6 @@ class SettingsBlocksTest : public TempDriveTest {
   void Read() { ReadSettingsBlocks(t.app, ""); }
   void Write() { WriteSettingsBlocks(t.app, ""); }
 };
-
-TEST(FindMarkerTest, FirstMarkerInTheBytesGiven) {
-  struct Case {
-    std::string window;
-    size_t count;
-    int expected;
-  } cases[] = {
-      {"ab-->cd-->ef", 12, 5},  // two markers: the first wins
-      {"abc-->", 6, 6},         // ending on the last byte given
-      {"abc-->", 5, -1},        // its last byte not given
-      {"--->x", 5, 4},         {"- ->-->", 7, 7}, {"", 0, -1},
-  };
-  for (const auto& c : cases) {
-    Bytes window(c.window.begin(), c.window.end());
-    EXPECT_EQ(FindMarker(window.data(), c.count), c.expected) << c.window;
-  }
-}
-
-TEST(RateTest, CodesAreTheReal48FormOfEachRateAndRoundTrip) {
-  for (size_t i = 1; i < RateTable.size(); ++i) {
-    Real48 expected{{RateCodes[i].first, 0, 0, 0, 0, RateCodes[i].last}};
-    EXPECT_EQ(EncodeReal48(RateTable[i]), expected) << RateTable[i];
-    BlockStore store;
-    PutRate(store, RateTable[i]);
-    EXPECT_EQ(store.BlockIndex, 7);
-    store.BlockIndex = 1;
-    EXPECT_EQ(GetRate(store), RateTable[i]);
-    EXPECT_EQ(store.BlockIndex, 7);
-  }
-}
 
 TEST_F(SettingsBlocksTest, DefaultsAreWrittenAtTheirOffsets) {
   Bytes host_file = ProgramFile(kHostWindow, kMarkerEnd, Pseudorandom(kHostBlock, 1));
@@ -389,18 +360,18 @@ TEST_F(SettingsBlocksTest, FailuresEndWithTheirCodeAndMessage) {
   for (bool writing : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (writing ? " (write)" : " (read)"));
-      for (int col = 1; col <= 80; ++col) t.host.page.Put(col, 24, ' ', 0x07);
-      std::filesystem::remove(HostPath("QVRHST.EXE"));
-      std::filesystem::remove(HostPath("QVRFER.COM"));
+      for (int col = 1; col <= 80; ++col) t.machine.page.Put(col, 24, ' ', 0x07);
+      std::filesystem::remove(NativePath("QVRHST.EXE"));
+      std::filesystem::remove(NativePath("QVRFER.COM"));
       if (c.host) WriteFile("QVRHST.EXE", *c.host);
       if (c.driver) WriteFile("QVRFER.COM", *c.driver);
-      if (c.read_only_host) chmod(HostPath("QVRHST.EXE").c_str(), 0444);
-      if (c.read_only_driver) chmod(HostPath("QVRFER.COM").c_str(), 0444);
-      TextPage before = t.host.page;
+      if (c.read_only_host) chmod(NativePath("QVRHST.EXE").c_str(), 0444);
+      if (c.read_only_driver) chmod(NativePath("QVRFER.COM").c_str(), 0444);
+      TextPage before = t.machine.page;
 
       EXPECT_EQ(ExitCodeOf([&] { writing ? Write() : Read(); }), 1);
       if (c.message.empty()) {
-        EXPECT_EQ(t.host.page.bytes, before.bytes);  // codes 4 and 5 show nothing
+        EXPECT_EQ(t.machine.page.bytes, before.bytes);  // codes 4 and 5 show nothing
       } else {
         EXPECT_EQ(t.Text(2, 24, static_cast<int>(c.message.size())), c.message);
       }
@@ -412,8 +383,8 @@ TEST_F(SettingsBlocksTest, FailuresEndWithTheirCodeAndMessage) {
       if (c.driver) {
         EXPECT_EQ(ReadFile("QVRFER.COM"), *c.driver);
       }
-      chmod(HostPath("QVRHST.EXE").c_str(), 0644);
-      chmod(HostPath("QVRFER.COM").c_str(), 0644);
+      chmod(NativePath("QVRHST.EXE").c_str(), 0644);
+      chmod(NativePath("QVRFER.COM").c_str(), 0644);
     }
   }
 }
@@ -423,8 +394,8 @@ TEST_F(SettingsBlocksTest, FilesKeepTheirSizeAndStamps) {
   const std::time_t host_time = HostTimeFromDos(PackDosTime({1994, 6, 15, 12, 34, 56}));
   const std::time_t driver_time = HostTimeFromDos(PackDosTime({1995, 1, 2, 3, 4, 6}));
   utimbuf host_times{host_time, host_time}, driver_times{driver_time, driver_time};
-  utime(HostPath("QVRHST.EXE").c_str(), &host_times);
-  utime(HostPath("QVRFER.COM").c_str(), &driver_times);
+  utime(NativePath("QVRHST.EXE").c_str(), &host_times);
+  utime(NativePath("QVRFER.COM").c_str(), &driver_times);
   Bytes host_before = ReadFile("QVRHST.EXE"), driver_before = ReadFile("QVRFER.COM");
 
   Read();
@@ -435,8 +406,8 @@ TEST_F(SettingsBlocksTest, FilesKeepTheirSizeAndStamps) {
 
   struct stat host_stat {
   }, driver_stat{};
-  ASSERT_EQ(stat(HostPath("QVRHST.EXE").c_str(), &host_stat), 0);
-  ASSERT_EQ(stat(HostPath("QVRFER.COM").c_str(), &driver_stat), 0);
+  ASSERT_EQ(stat(NativePath("QVRHST.EXE").c_str(), &host_stat), 0);
+  ASSERT_EQ(stat(NativePath("QVRFER.COM").c_str(), &driver_stat), 0);
   EXPECT_EQ(host_stat.st_mtime, host_time);
   EXPECT_EQ(driver_stat.st_mtime, driver_time);
   EXPECT_EQ(static_cast<size_t>(host_stat.st_size), host_before.size());
@@ -445,7 +416,7 @@ TEST_F(SettingsBlocksTest, FilesKeepTheirSizeAndStamps) {
 }
 
 TEST_F(SettingsBlocksTest, DirectoryArgumentNamesTheFiles) {
-  std::filesystem::create_directory(HostPath("OLD"));
+  std::filesystem::create_directory(NativePath("OLD"));
   WriteFile("OLD/QVRHST.EXE", ProgramFile(kHostWindow, kMarkerEnd, Pseudorandom(kHostBlock, 13)));
   WriteFile("OLD/QVRFER.COM",
             ProgramFile(kDriverWindow, kMarkerEnd, Pseudorandom(kDriverBlock, 14)));
@@ -454,6 +425,35 @@ TEST_F(SettingsBlocksTest, DirectoryArgumentNamesTheFiles) {
   Bytes host = ReadFile("OLD/QVRHST.EXE");
   EXPECT_EQ(t.app.settings.HostSettings.BaudRate,
             host[kHostWindow + kMarkerEnd + 868] + 256 * host[kHostWindow + kMarkerEnd + 869]);
+}
+
+Bytes StandInBlockBytes(const SettingsRecord& record, bool host) {
+  BlockStore store;
+  host ? PutHostBlock(store, record.HostSettings) : PutDriverBlock(store, record.DriverSettings);
+  return Bytes(store.BlockBuffer.begin(), store.BlockBuffer.begin() + store.BlockIndex - 1);
+}
+
+TEST_F(SettingsBlocksTest, StandInsCarryTheDefaultsAndSurviveAWrite) {
+  Bytes host_file = MakeStandInProgram(StandInKind::kMainProgram);
+  Bytes driver_file = MakeStandInProgram(StandInKind::kTransferDriver);
+  WriteFile("QVRHST.EXE", host_file);
+  WriteFile("QVRFER.COM", driver_file);
+  // Fields that the read must replace.
+  t.app.settings.HostSettings.BaudRate = 0;
+  t.app.settings.DriverSettings.DriverTextFile.SetPadded("OTHER");
+
+  ReadSettingsBlocks(t.app, "");
+  SettingsRecord expected;
+  PathTableEnabled(expected.HostSettings) = false;
+  EXPECT_EQ(StandInBlockBytes(t.app.settings, true), StandInBlockBytes(expected, true));
+  EXPECT_EQ(StandInBlockBytes(t.app.settings, false), StandInBlockBytes(expected, false));
+
+  t.app.InstallDir = "C:\\QVR\\";
+  WriteSettingsBlocks(t.app, "");
+  EXPECT_EQ(ReadFile("QVRHST.EXE"), host_file);  // the defaults come back unchanged
+  EXPECT_EQ(ReadFile("QVRFER.COM").size(), driver_file.size());
+  ReadSettingsBlocks(t.app, "");
+  EXPECT_EQ(t.app.settings.DriverSettings.DriverHomeDir.Text(), "C:\\QVR\\");
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/test_files.h"
-#include "shell/screen.h"
-#include "shell/test_app.h"
+#include "platform/test_files.h"
+#include "screen/screen.h"
+#include "app/test_app.h"
 
 namespace qvr {
 
@@ -18,16 +18,16 @@ using Bytes = std::vector<uint8_t>;
 class TempDriveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(t.host.dos.Configure({{{'C', temp.path}}, 0, ""}), "");
+    ASSERT_EQ(t.machine.dos.Configure({{{'C', temp.path}}, 0, ""}), "");
     t.app.shell.NulPad = RepeatChar('\0', 70);
   }
 
-  std::string HostPath(const std::string& name) const { return temp / name; }
+  std::string NativePath(const std::string& name) const { return temp / name; }
   void WriteFile(const std::string& name, const Bytes& bytes) const {
-    qvr::WriteFile(HostPath(name), std::string(bytes.begin(), bytes.end()));
+    qvr::WriteFile(NativePath(name), std::string(bytes.begin(), bytes.end()));
   }
   Bytes ReadFile(const std::string& name) const {
-    std::string bytes = qvr::ReadFile(HostPath(name));
+    std::string bytes = qvr::ReadFile(NativePath(name));
     return Bytes(bytes.begin(), bytes.end());
   }
   /// The exit code of a ProgramExit that `body` ends with, or -1 when it returns.

@@ -1,6 +1,7 @@
 // qvrinst: the QVR HST installer.
-#include "common/host.h"
-#include "common/options.h"
+#include "platform/options.h"
+#include "platform/run_on_machine.h"
+#include "platform/terminal.h"
 #include "drivetable/drive_table.h"
 #include "info/info_pages.h"
 #include "install/install.h"
@@ -13,8 +14,10 @@ int main(int argc, char** argv) {
   if (auto done = StartCommandLine(argc, argv, OptionSet::kInstaller, version, options))
     return *done;
   const MenuActions actions{InstallPackage, BuildDriveTable, InformationPages};
-  return RunOnHost(options, [&](Host& host) {
-    App app(host);
+  return RunOnMachine(options, [&](Machine& machine) {
+    App app(machine);
     return RunInstaller(app, options.arguments, actions);
+  }, [](bool mono, std::string& error) -> std::unique_ptr<Frontend> {
+    return Terminal::Open(mono, error);
   });
 }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shell/menu.h"
+#include "screen/menu.h"
 
 namespace qvr {
 namespace {
@@ -14,7 +14,7 @@ const std::array<const char*, kEntries> kEntryTexts = {
 
 void DrawTitleScreen(App& app) {
   Screen& screen = app.screen;
-  app.host.console.SetAttr(0x07);
+  app.machine.console.SetAttr(0x07);
   ClearBox(screen, true, 1, 1, 80, 25);
   WriteAt(screen,
           RepeatChar(' ', 10) + "QVR HST Communications System v3.00 - Installation Utility", 2,
@@ -33,7 +33,7 @@ void DetectDisplay(App& app) {
   Screen& screen = app.screen;
   screen.CursorShapeOn = 0x0607;
   screen.CursorShapeOff = 0x0820;
-  if (app.host.page.video_mode == 7) {
+  if (app.machine.page.video_mode == 7) {
     screen.ScreenBase = 0xB0000000;
     screen.TitleColor = 0x07;
     screen.NormalColor = 0x07;
@@ -47,7 +47,7 @@ void DetectDisplay(App& app) {
 }
 
 void InitShell(App& app, const std::vector<std::string>& arguments) {
-  app.host.console.Window(1, 1, TextPage::kCols, TextPage::kRows);
+  app.machine.console.Window(1, 1, TextPage::kCols, TextPage::kRows);
   DetectDisplay(app);
   SetCursor(app.screen, false);
   app.shell.NulPad = RepeatChar('\0', 70);
@@ -63,7 +63,7 @@ void InitShell(App& app, const std::vector<std::string>& arguments) {
 char MainMenu(App& app) {
   DrawTitleScreen(app);
   PushScreen(app.screen, app.shell.WorkScreen);
-  app.host.console.SetAttr(0x07);
+  app.machine.console.SetAttr(0x07);
   ClearBox(app.screen, true, 22, 9, 58, 14);
   int chosen = ChooseMenuEntry(app.screen, kEntryTexts);
   PopScreen(app.screen, app.shell.WorkScreen);
@@ -72,7 +72,7 @@ char MainMenu(App& app) {
 
 void ExitSequence(App& app) {
   Screen& screen = app.screen;
-  Console& console = app.host.console;
+  Console& console = app.machine.console;
   PopScreen(screen, app.shell.DosScreen);
   if (screen.TitleColor == 0x0E) {
     screen.TitleColor = 0x17;

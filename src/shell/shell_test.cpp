@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/test_app.h"
+#include "app/test_app.h"
 
 namespace qvr {
 namespace {
@@ -111,12 +111,12 @@ TEST(ExitSequenceTest, RestoresStartScreenAndWritesBanner) {
     EXPECT_EQ(t.Text(1, 22, 8), "\xBA\xDC\xDC\xDC\xDC\xDC\xDC ");
     EXPECT_EQ(t.Attr(7, 22), look.banner_high);
     EXPECT_EQ(t.Text(1, 23, 8), "\xBA QVRINS");
-    EXPECT_NE(t.host.page.RowText(23).find("v1.10"), std::string::npos);
+    EXPECT_NE(t.machine.page.RowText(23).find("v1.10"), std::string::npos);
     EXPECT_EQ(t.Text(1, 24, 2), "\xBA ");
     EXPECT_EQ(t.Attr(3, 24), 0x07);
-    EXPECT_EQ(t.host.page.cursor_col, 1);
-    EXPECT_EQ(t.host.page.cursor_row, 24);
-    EXPECT_TRUE(t.host.page.CursorVisible());
+    EXPECT_EQ(t.machine.page.cursor_col, 1);
+    EXPECT_EQ(t.machine.page.cursor_row, 24);
+    EXPECT_TRUE(t.machine.page.CursorVisible());
     EXPECT_EQ(t.app.screen.ScreenDepth, 0);
   }
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/options.h"
+#include "platform/options.h"
 #include "tool/tool.h"
 
 namespace {

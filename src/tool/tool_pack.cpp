@@ -14,11 +14,11 @@
 #include <iostream>
 #include <set>
 
-#include "common/cp437.h"
-#include "common/dos_names.h"
-#include "common/dos_time.h"
-#include "common/host_file.h"
-#include "install/master_file.h"
+#include "platform/cp437.h"
+#include "platform/dos_names.h"
+#include "platform/dos_time.h"
+#include "platform/host_file.h"
+#include "formats/master_table.h"
 
 namespace qvr {
 
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr int kMaxNameLength = 12;  // the characters of a member's Name field
 
-// One host file on its way into a master file.
+// One machine file on its way into a master file.
 struct PackInput {
   std::string path;
   std::string member_name;
@@ -176,7 +176,7 @@ std::vector<MemberEntry> DecodeDirectory(const std::string& head, int count) {
   return entries;
 }
 
-// Reads one host file and names its member; false after an error message.
+// Reads one machine file and names its member; false after an error message.
 bool ReadPackInput(const std::string& path, const std::string& into, PackInput& input,
                    std::ostream& err) {
   struct stat st {};

@@ -5,7 +5,7 @@
 
 namespace qvr {
 
-/// `qvrtool pack OUT FILE... [--into DIR]`: builds a master file from 1 to 10 host files,
+/// `qvrtool pack OUT FILE... [--into DIR]`: builds a master file from 1 to 10 machine files,
 /// each under its own name upper-cased (DIR\NAME with --into) and with its own time stamp.
 /// OUT is written whole or not at all. Exit code 0, 2 for bad usage or input, 1 when OUT
 /// cannot be written.

@@ -8,10 +8,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "common/dos_time.h"
-#include "common/test_files.h"
-#include "install/master_file.h"
-#include "shell/test_app.h"
+#include "platform/dos_time.h"
+#include "platform/test_files.h"
+#include "formats/master_table.h"
 
 namespace qvr {
 namespace {
@@ -210,27 +209,6 @@ TEST_F(PackTest, CountZeroListsNoMembers) {
   EXPECT_EQ(RunList({Path("ZERO.HST")}), 0) << err_;
   EXPECT_THAT(out_, HasSubstr("0 members"));
   EXPECT_THAT(out_, ::testing::Not(HasSubstr(" 1  ")));
-}
-
-TEST_F(PackTest, APackedMasterFileInstallsByteForByte) {
-  const std::time_t day = HostTimeFromDos(PackDosTime({1996, 2, 29, 23, 59, 58}));
-  std::string one = MakeFile("src/one.dat", std::string(20000, '1'), day);
-  std::string two = MakeFile("src/qvr.p", "phone book", day - 86400);
-  MakeFile("drive/QVRINST.EXE", "installer");
-  fs::create_directories(Path("drive/QVR"));
-  ASSERT_EQ(RunPack({Path("drive/QUIVER_R.HST"), one, two}), 0) << err_;
-
-  TestApp t;
-  t.host.dos.Configure({{{'C', Path("drive")}}, 0, ""});
-  t.app.InstallDir = "C:\\QVR\\";
-  t.host.console.Window(3, 7, 78, 18);
-  PushScreen(t.app.screen, t.app.shell.WorkScreen);
-  InstallMembers(t.app, "C:\\");
-  EXPECT_EQ(ReadFile("drive/QVR/ONE.DAT"), std::string(20000, '1'));
-  EXPECT_EQ(ReadFile("drive/QVR/QVR.P"), "phone book");
-  struct stat st {};
-  stat(Path("drive/QVR/QVR.P").c_str(), &st);
-  EXPECT_EQ(st.st_mtime, day - 86400);
 }
 
 }  // namespace

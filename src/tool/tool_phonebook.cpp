@@ -5,9 +5,9 @@
 #include <cstring>
 #include <iostream>
 
-#include "common/cp437.h"
-#include "common/host_file.h"
-#include "conv/convert.h"
+#include "platform/cp437.h"
+#include "platform/host_file.h"
+#include "formats/phone_directory.h"
 
 namespace qvr {
 namespace {

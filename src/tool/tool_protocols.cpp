@@ -5,10 +5,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "common/cp437.h"
-#include "common/host_file.h"
-#include "common/real48.h"
-#include "protocols/protocol_list.h"
+#include "platform/cp437.h"
+#include "platform/host_file.h"
+#include "formats/real48.h"
+#include "formats/protocol_list.h"
 
 namespace qvr {
 namespace {

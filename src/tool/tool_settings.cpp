@@ -7,10 +7,10 @@
 #include <iostream>
 #include <optional>
 
-#include "common/cp437.h"
-#include "common/host_file.h"
-#include "common/real48.h"
-#include "settings/settings_blocks.h"
+#include "platform/cp437.h"
+#include "platform/host_file.h"
+#include "formats/real48.h"
+#include "formats/settings_layout.h"
 
 namespace qvr {
 

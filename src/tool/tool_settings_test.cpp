@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-#include "common/test_files.h"
-#include "settings/settings_blocks.h"
-#include "settings/stand_in.h"
+#include "platform/test_files.h"
+#include "formats/settings_layout.h"
+#include "formats/stand_in.h"
 
 namespace qvr {
 namespace {

@@ -1,0 +1,14 @@
+#pragma once
+// A fresh headless installer for tests: a machine without terminal, keys from a script.
+#include "app/app.h"
+#include "platform/test_machine.h"
+
+namespace qvr {
+
+struct TestApp : TestMachine {
+  App app{machine};
+
+  explicit TestApp(const std::string& keys = "", bool mono = false) : TestMachine(keys, mono) {}
+};
+
+}  // namespace qvr

@@ -1,0 +1,52 @@
+#include "formats/phone_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qvr {
+namespace {
+
+TEST(TrimBlanksTest, RemovesOnlyLeadingAndTrailingBlanks) {
+  struct Case {
+    std::string text, trimmed;
+  } cases[] = {{"", ""}, {"     ", ""}, {"  BBS ONE   ", "BBS ONE"}, {"\tX \t", "\tX \t"},
+               {"A  B", "A  B"}, {" 2400", "2400"}};
+  for (const Case& c : cases) EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << "'" << c.text << "'";
+}
+
+TEST(ParseFieldNumberTest, AcceptsSignedDecimalAndHexWithinThirtyTwoBits) {
+  struct Case {
+    std::string text;
+    bool valid;
+    int32_t value;
+  } cases[] = {
+      {"2400", true, 2400},         {"+12", true, 12},
+      {"-1", true, -1},             {"$1F", true, 31},
+      {"$1f", true, 31},            {"-$10", true, -16},
+      {"+$Ab", true, 171},          {"007", true, 7},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32_MIN},
+      {"$7FFFFFFF", true, INT32_MAX},
+      {"-$80000000", true, INT32_MIN},
+      {"2147483648", false, 0},     {"-2147483649", false, 0},
+      {"$80000000", false, 0},      {"99999999999999999999999", false, 0},
+      {"", false, 0},               {"+", false, 0},
+      {"-", false, 0},              {"$", false, 0},
+      {"-$", false, 0},             {"24 00", false, 0},
+      {" 24", false, 0},            {"12a", false, 0},
+      {"$1G", false, 0},            {"1$", false, 0},
+      {"0x1F", false, 0},           {"--1", false, 0},
+      {"+-1", false, 0},            {"$-1", false, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t value = 12345;
+    EXPECT_EQ(ParseFieldNumber(c.text, value), c.valid) << "'" << c.text << "'";
+    if (c.valid) {
+      EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qvr

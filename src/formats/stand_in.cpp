@@ -1,0 +1,47 @@
+#include "formats/stand_in.h"
+
+#include <string>
+
+#include "formats/settings_layout.h"
+
+namespace qvr {
+
+namespace {
+
+// How far into the search window the marker's label starts; any place that leaves room for
+// the block behind it would do.
+constexpr int kMarkerOffset = 256;
+
+void Append(std::vector<uint8_t>& bytes, const std::string& text) {
+  bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+}  // namespace
+
+std::vector<uint8_t> MakeStandInProgram(StandInKind kind) {
+  bool main_program = kind == StandInKind::kMainProgram;
+  const SettingsFileLayout& file = main_program ? kHostFile : kDriverFile;
+
+  std::vector<uint8_t> bytes;
+  Append(bytes, std::string("Stand-in for ") + file.name +
+                    ". It carries the settings block that the installer reads and writes, "
+                    "and nothing else.\r\n\x1A");
+  bytes.resize(file.window_start + kMarkerOffset, 0);
+  Append(bytes, "SETTINGS-->");
+
+  // The defaults as a file would hold them: a path table without paths is not enabled.
+  SettingsRecord defaults;
+  PathTableEnabled(defaults.HostSettings) = false;
+  BlockStore store;
+  if (main_program) {
+    PutHostBlock(store, defaults.HostSettings);
+  } else {
+    PutDriverBlock(store, defaults.DriverSettings);
+  }
+  bytes.insert(bytes.end(), store.BlockBuffer.begin(),
+               store.BlockBuffer.begin() + file.block_length);
+  Append(bytes, "<--SETTINGS\r\n");
+  return bytes;
+}
+
+}  // namespace qvr

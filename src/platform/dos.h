@@ -1,0 +1,128 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dos_errors.h"
+
+namespace qvr {
+
+/// DOS file attributes.
+enum DosAttr : uint8_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrVolume = 0x08,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+  kAttrAny = 0x3F,
+};
+
+/// The 43-byte find buffer (disk transfer area) of find first/next, in the DOS layout:
+/// bytes 0-20 the search state, 21 attribute, 22 time, 24 date, 26 size (32-bit), 30 the
+/// zero-terminated name (up to 13 bytes).
+struct FindBuffer {
+  std::array<uint8_t, 43> bytes{};
+  uint8_t Attr() const { return bytes[21]; }
+  uint16_t Time() const { return static_cast<uint16_t>(bytes[22] | bytes[23] << 8); }
+  uint16_t Date() const { return static_cast<uint16_t>(bytes[24] | bytes[25] << 8); }
+  /// Date and time as one packed DOS stamp (date in the high word).
+  uint32_t Stamp() const { return static_cast<uint32_t>(Date()) << 16 | Time(); }
+  uint32_t Size() const;
+  std::string Name() const;
+};
+
+/// How an existing file is opened.
+enum class OpenMode { kRead, kWrite, kReadWrite };
+
+/// DOS file services over machine directories: each mapped drive letter is a machine directory.
+/// Paths are DOS paths (drive, backslashes, `.` and `..`, any case); every operation returns
+/// a DOS error number, 0 on success, and leaves the decision whether a failure is fatal to
+/// the caller.
+class Dos {
+ public:
+  struct Config {
+    std::map<char, std::string> drives;  ///< upper-case letter -> machine directory
+    char lastdrive = 0;                  ///< 0: E or the highest mapped letter, whichever later
+    std::string run_with;                ///< empty: run machine files directly
+  };
+
+  Dos();
+  ~Dos();
+  Dos(const Dos&) = delete;
+  Dos& operator=(const Dos&) = delete;
+
+  /// Maps the drives; an empty map maps C to the machine's current directory. The current
+  /// drive and directory follow the machine's current directory when it lies inside a mapped
+  /// drive, else C:\. Returns an error text (empty when all is well), e.g. for a directory
+  /// that does not exist.
+  std::string Configure(const Config& config);
+
+  // Drives and directories.
+  /// The current drive, 0 = A.
+  int CurrentDrive() const;
+  /// Selects a drive (0 = A) when it is mapped; returns the number of drive letters.
+  int SelectDrive(int drive);
+  /// The current directory of a drive (0 = current, 1 = A) as a full path: "C:\" or "C:\COMM".
+  int GetDir(int drive, std::string& path) const;
+  /// Changes the current directory; a path with a drive letter also selects that drive
+  /// ("C:" alone selects the drive and keeps its directory).
+  int ChangeDir(const std::string& path);
+  int MakeDir(const std::string& path);
+  int RemoveDir(const std::string& path);
+
+  // Files. Handles are small numbers as DOS gives them (5 and up).
+  /// Opens an existing file. A file without write permission cannot be opened for writing
+  /// (error 5), for root as well.
+  int Open(const std::string& path, OpenMode mode, int& handle);
+  /// Creates a file, or truncates an existing one, open for reading and writing.
+  int Create(const std::string& path, int& handle);
+  int Read(int handle, void* buffer, size_t count, size_t& got);
+  int Write(int handle, const void* buffer, size_t count, size_t& written);
+  /// Moves to an absolute byte position.
+  int Seek(int handle, int64_t position);
+  int FileSize(int handle, int64_t& size);
+  int Close(int handle);
+  /// The file's date and time as a packed DOS stamp, and setting it (2-second steps).
+  int GetFileTime(int handle, uint32_t& stamp);
+  int SetFileTime(int handle, uint32_t stamp);
+  int Delete(const std::string& path);
+  int Rename(const std::string& from, const std::string& to);
+
+  /// Find first/next: entries matching a pattern with `*` and `?` whose attributes the mask
+  /// admits (as DOS: ordinary files always, hidden, system and directories only when asked).
+  int FindFirst(const std::string& pattern, uint8_t attr_mask, FindBuffer& found);
+  int FindNext(FindBuffer& found);
+
+  /// Runs a program and waits for it ("execute and wait"); `exit_code` is its end code.
+  int Exec(const std::string& path, const std::string& tail, int& exit_code);
+  /// Called around Exec to hand the terminal to the program and take it back.
+  struct ExecHooks {
+    virtual ~ExecHooks() = default;
+    virtual void Suspend() = 0;
+    virtual void Resume() = 0;
+  };
+  void SetExecHooks(ExecHooks* hooks);
+
+  /// The machine path a DOS path names (the file need not exist; its parent must). Error 3 for
+  /// a bad drive, forbidden characters or a missing parent directory.
+  int NativePath(const std::string& dos_path, std::string& native_path) const;
+  /// The DOS path of the current directory with a trailing backslash ("C:\COMM\").
+  std::string CurrentPath() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+/// Gives a file a packed DOS date and time; a file that cannot be opened is left alone, as a
+/// result that the caller lets pass.
+void SetFileStamp(Dos& dos, const std::string& name, uint32_t stamp);
+
+/// Maps a machine errno value to a DOS error number; `parent_missing` turns ENOENT into 3.
+int DosErrorFromErrno(int native_errno, bool parent_missing = false);
+
+}  // namespace qvr

@@ -1,0 +1,131 @@
+#include "platform/dos_names.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+namespace qvr {
+namespace {
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperAscii(c);
+  return upper;
+}
+
+// The characters of a machine name that can stay in an alias, upper-cased.
+std::string AliasChars(std::string_view text) {
+  std::string kept;
+  for (char c : text) {
+    c = UpperAscii(c);
+    if (IsDosNameChar(c)) kept += c;
+  }
+  return kept;
+}
+
+std::string JoinName(const std::string& base, const std::string& ext) {
+  return ext.empty() ? base : base + "." + ext;
+}
+
+// The upper-case name when a machine name is a valid 8.3 name as it stands, apart from case.
+bool PlainDosName(const std::string& host_name, std::string& name) {
+  std::string upper = UpperAscii(host_name);
+  size_t dot = upper.find('.');
+  std::string base = upper.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : upper.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string::npos && ext.empty()) return false;
+  for (char c : base + ext) {
+    if (!IsDosNameChar(c)) return false;
+  }
+  name = upper;
+  return true;
+}
+
+// The first `NAME~N.EXT` not yet taken; empty when even the longest tail finds none.
+std::string MakeAlias(const std::string& host_name, std::set<std::string>& taken) {
+  // Leading dots mark hidden machine files; they are no part of the name.
+  std::string_view rest(host_name);
+  rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of('.')));
+  size_t dot = rest.rfind('.');
+  std::string base = AliasChars(rest.substr(0, dot));
+  std::string ext = dot == std::string_view::npos ? "" : AliasChars(rest.substr(dot + 1));
+  ext = ext.substr(0, 3);
+  for (long n = 1;; ++n) {
+    std::string tail = "~" + std::to_string(n);
+    if (tail.size() > 8) return "";
+    std::string alias = JoinName(base.substr(0, 8 - tail.size()) + tail, ext);
+    if (taken.insert(alias).second) return alias;
+  }
+}
+
+}  // namespace
+
+bool IsDosNameChar(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+bool CanonicalDosName(const std::string& text, bool wildcards, std::string& name) {
+  std::string upper = UpperAscii(text);
+  size_t dot = upper.find('.');
+  std::string base = upper.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : upper.substr(dot + 1);
+  if (base.empty() || ext.find('.') != std::string::npos) return false;
+  for (char c : base + ext) {
+    bool wildcard = c == '*' || c == '?';
+    if (!IsDosNameChar(c) && !(wildcards && wildcard)) return false;
+  }
+  name = JoinName(base.substr(0, 8), ext.substr(0, 3));
+  return true;
+}
+
+std::vector<std::string> AssignDosNames(const std::vector<std::string>& sorted_host_names) {
+  std::vector<std::string> names(sorted_host_names.size());
+  std::set<std::string> taken;
+  // Real names first, so that no alias can take the name of an entry further down.
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string plain;
+    if (PlainDosName(sorted_host_names[i], plain) && taken.insert(plain).second) names[i] = plain;
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].empty()) names[i] = MakeAlias(sorted_host_names[i], taken);
+  }
+  return names;
+}
+
+std::string FindTemplate(const std::string& pattern) {
+  std::string find_template(11, ' ');
+  auto fill = [&](std::string_view part, size_t offset, size_t width) {
+    for (size_t i = 0; i < part.size() && i < width; ++i) {
+      if (part[i] == '*') {
+        find_template.replace(offset + i, width - i, width - i, '?');
+        return;
+      }
+      find_template[offset + i] = part[i];
+    }
+  };
+  size_t dot = pattern.find('.');
+  fill(std::string_view(pattern).substr(0, dot), 0, 8);
+  if (dot != std::string::npos) fill(std::string_view(pattern).substr(dot + 1), 8, 3);
+  return find_template;
+}
+
+bool MatchesTemplate(const std::string& find_template, const std::string& dos_name) {
+  // "." and ".." are whole base names; every other name splits at its dot.
+  bool dot_entry = dos_name == "." || dos_name == "..";
+  size_t dot = dot_entry ? std::string::npos : dos_name.find('.');
+  std::string padded(11, ' ');
+  std::string base = dos_name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : dos_name.substr(dot + 1);
+  padded.replace(0, std::min<size_t>(base.size(), 8), base.substr(0, 8));
+  padded.replace(8, std::min<size_t>(ext.size(), 3), ext.substr(0, 3));
+  for (size_t i = 0; i < 11; ++i) {
+    if (find_template[i] != '?' && find_template[i] != padded[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace qvr

@@ -1,0 +1,105 @@
+#pragma once
+// The inside of the DOS file services, shared by the portable part (dos.cpp) and the
+// machine part (dos_posix.cpp).
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+
+namespace qvr {
+
+/// One entry of a machine directory as DOS shows it.
+struct DosEntry {
+  std::string host_name;
+  std::string dos_name;
+  uint8_t attr = 0;
+  uint32_t stamp = 0;  ///< packed DOS date and time
+  uint32_t size = 0;
+};
+
+/// A mapped drive: its machine directory (symbolic links resolved) and its current directory
+/// as DOS names from the root.
+struct DosDrive {
+  std::string root;
+  std::vector<std::string> dir;
+};
+
+/// A file open under a DOS handle.
+struct DosFile {
+  int fd = -1;
+  OpenMode mode = OpenMode::kRead;
+  /// A stamp set through the handle; later writes would move the machine's time, so it is put
+  /// back when the file is closed, as DOS keeps a set stamp.
+  std::optional<uint32_t> stamp;
+  bool written_after_stamp = false;
+};
+
+inline constexpr int kFirstHandle = 5;
+inline constexpr int kMaxOpenFiles = 20;
+/// Searches are never closed by DOS programs; the oldest are dropped beyond this many.
+inline constexpr size_t kMaxSearches = 256;
+
+struct DosState {
+  std::array<std::optional<DosDrive>, 26> drives;
+  int current_drive = 2;
+  int drive_count = 5;
+  std::string run_with;
+  std::array<DosFile, kMaxOpenFiles> files;
+  /// Search id (kept in the find buffer) -> the entries found, in the order handed out.
+  std::map<uint32_t, std::vector<DosEntry>> searches;
+  uint32_t next_search_id = 1;
+  Dos::ExecHooks* hooks = nullptr;
+};
+
+struct Dos::State : DosState {};
+
+/// A DOS path taken apart: the drive and the DOS names from its root, `.` and `..` applied.
+struct DosPath {
+  int drive = 0;
+  bool has_drive = false;   ///< the text named the drive
+  bool drive_only = false;  ///< the text was a drive alone ("C:")
+  std::vector<std::string> parts;
+};
+
+/// Where a DOS path leads on the machine.
+struct Located {
+  std::string dir;        ///< machine directory that holds the target (a root: the root itself)
+  std::string native_path;  ///< an existing entry's machine path, else dir + the DOS name
+  bool exists = false;
+  DosEntry entry;  ///< when it exists
+};
+
+// Portable part.
+/// Takes a DOS path apart; `pattern` admits `*` and `?` in its last name. Error 3 for a
+/// drive that is not mapped or a name DOS forbids.
+int ParseDosPath(const DosState& state, const std::string& text, bool pattern, DosPath& path);
+/// Walks a parsed path on the machine; error 3 when a directory on the way is missing.
+int Locate(const DosState& state, const DosPath& path, Located& located);
+/// ParseDosPath and Locate in one.
+int LocateDosPath(const DosState& state, const std::string& text, Located& located);
+/// The entries of a machine directory with their DOS names and attributes, sorted by machine name.
+int ReadDosDirectory(const std::string& root, const std::string& host_dir,
+                     std::vector<DosEntry>& entries);
+/// Whether `path` is `dir` or lies below it (both absolute, without symbolic links).
+bool IsInsideDir(const std::string& dir, const std::string& path);
+std::string JoinHostPath(const std::string& dir, const std::string& name);
+
+// Machine part.
+/// The files and directories of a machine directory (machine name, directory and read-only bits,
+/// stamp, size). A symbolic link is followed only when it stays inside `root`; other kinds
+/// of entries are left out.
+int ListHostDirectory(const std::string& root, const std::string& host_dir,
+                      std::vector<DosEntry>& entries);
+/// Attributes, stamp and size of one machine entry.
+int StatHostEntry(const std::string& native_path, DosEntry& entry);
+/// The path of an existing machine directory with symbolic links resolved; else the errno.
+int HostRealDirectory(const std::string& path, std::string& real);
+/// The machine's current directory, symbolic links resolved; empty when it cannot be read.
+std::string HostCurrentDirectory();
+void CloseAllFiles(DosState& state);
+
+}  // namespace qvr

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace qvr {
+
+/// Reads a whole machine file (a key script, a file to inspect or pack). False with `why` set (e.g. "not a regular file",
+/// or the system's reason) when it is not a readable regular file.
+bool ReadHostFile(const std::string& path, std::string& bytes, std::string& why);
+
+}  // namespace qvr

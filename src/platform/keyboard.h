@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/text_page.h"
+
+namespace qvr {
+
+/// Where keys come from: the terminal or a key script. Keys are DOS codes: an ordinary key
+/// its character code, an extended key 0 and then its scan code on the next read.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  /// The next key code; waits for one.
+  virtual uint8_t Read() = 0;
+  /// Whether a key is waiting (typed ahead), without taking it.
+  virtual bool Waiting() = 0;
+};
+
+/// The headless script ran out while the program wanted a key.
+struct KeyScriptEnded {};
+
+/// Keys from a key script: characters are their own keys (UTF-8 taken to code page 437),
+/// `{Name}` a named key, `{N}` a raw code, line ends ignored, `{Shot}` a screen shot at the
+/// next read, `{Burst}...{/Burst}` keys typed at once.
+class ScriptKeys : public KeySource {
+ public:
+  /// Parses a script; on a fault returns nullptr and sets `error` (e.g. an unknown {Name}).
+  static std::unique_ptr<ScriptKeys> Parse(const std::string& script, std::string& error);
+  /// Called with the shot number (1, 2, ...) when a `{Shot}` is reached at a read.
+  void SetShotHandler(std::function<void(int)> handler) { shot_ = std::move(handler); }
+
+  uint8_t Read() override;
+  bool Waiting() override;
+
+ private:
+  struct Token {
+    enum Kind { kKey, kShot, kBurstStart, kBurstEnd } kind;
+    uint8_t code;
+  };
+  /// Takes the shots that stand next in the script (they are due at this read).
+  void TakeShots();
+  void FireShots();
+  /// Makes the keys of a burst that comes next (behind any shots) typed ahead.
+  void StartBurst();
+
+  std::deque<Token> tokens_;
+  std::deque<uint8_t> waiting_;
+  std::function<void(int)> shot_;
+  int shots_taken_ = 0;
+  int due_shots_ = 0;
+};
+
+/// The keyboard as the program sees it. The page is shown whenever the program waits for a key.
+class Keyboard {
+ public:
+  explicit Keyboard(TextPage& page) : page_(page) {}
+  void SetSource(std::unique_ptr<KeySource> source) { source_ = std::move(source); }
+  KeySource* Source() { return source_.get(); }
+  /// One key; throws KeyScriptEnded when a script has run out.
+  uint8_t ReadKey() {
+    page_.Show();
+    return source_->Read();
+  }
+  bool KeyPressed() { return source_->Waiting(); }
+  /// Reads and drops every key that is waiting.
+  void DiscardWaiting() {
+    while (KeyPressed()) ReadKey();
+  }
+
+ private:
+  TextPage& page_;
+  std::unique_ptr<KeySource> source_;
+};
+
+}  // namespace qvr

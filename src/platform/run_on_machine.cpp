@@ -1,0 +1,111 @@
+#include "platform/run_on_machine.h"
+
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <new>
+
+#include "platform/run_error.h"
+#include "platform/frontend.h"
+
+namespace qvr {
+
+namespace {
+
+// A screen file that cannot be written is reported, not fatal: the program's own result stands.
+void WriteScreenFile(const std::string& path, const char* bytes, size_t count) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes, static_cast<std::streamsize>(count));
+  out.close();
+  if (!out) std::cerr << "cannot write screen file " << path << "\n";
+}
+
+}  // namespace
+
+void WriteScreenFiles(const Options& options, const TextPage& page, const std::string& suffix) {
+  if (!options.screen_file.empty()) {
+    std::string text = page.ToText();
+    WriteScreenFile(options.screen_file + suffix, text.data(), text.size());
+  }
+  if (!options.screen_raw_file.empty())
+    WriteScreenFile(options.screen_raw_file + suffix,
+                    reinterpret_cast<const char*>(page.bytes.data()), TextPage::kBytes);
+}
+
+namespace {
+
+// Connects the keyboard: a key script (headless) or the terminal. Returns an error text.
+std::string ConnectKeys(const Options& options, Machine& machine, Frontend* terminal) {
+  if (options.keys) {
+    std::string error;
+    auto script = ScriptKeys::Parse(*options.keys, error);
+    if (!script) return error;
+    script->SetShotHandler([&options, &machine](int shot) {
+      WriteScreenFiles(options, machine.page, "." + std::to_string(shot));
+    });
+    machine.keyboard.SetSource(std::move(script));
+  } else if (terminal) {
+    struct TerminalKeys : KeySource {
+      Frontend& terminal;
+      explicit TerminalKeys(Frontend& t) : terminal(t) {}
+      uint8_t Read() override { return terminal.Read(); }
+      bool Waiting() override { return terminal.Waiting(); }
+    };
+    machine.keyboard.SetSource(std::make_unique<TerminalKeys>(*terminal));
+  } else {
+    // Headless without a script: the keyboard is a script that has already run out.
+    std::string error;
+    machine.keyboard.SetSource(ScriptKeys::Parse("", error));
+  }
+  return "";
+}
+
+int RunBody(Machine& machine, const std::function<int(Machine&)>& body, std::string& report) {
+  try {
+    return body(machine);
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  } catch (const RunError& error) {
+    report = error.ReportLine();
+    return error.code;
+  } catch (const KeyScriptEnded&) {
+    report = "key script ended";
+    return 250;
+  } catch (const std::bad_alloc&) {
+    report = RunError(kHeapOverflow).ReportLine();
+    return kHeapOverflow;
+  }
+}
+
+}  // namespace
+
+int RunOnMachine(const Options& options, const std::function<int(Machine&)>& body,
+                 TerminalOpener open_terminal) {
+  std::signal(SIGPIPE, SIG_IGN);
+  Machine machine(options.headless, options.printer.empty() ? Printer::kDefaultTarget : options.printer);
+  if (options.mono) machine.page.video_mode = 7;
+  std::string error = machine.dos.Configure({options.drives, options.lastdrive, options.run_with});
+  std::unique_ptr<Frontend> terminal;
+  if (error.empty() && !options.headless && open_terminal)
+    terminal = open_terminal(options.mono, error);
+  if (error.empty()) error = ConnectKeys(options, machine, terminal.get());
+  if (!error.empty()) {
+    std::cerr << options.program << ": " << error << "\n";
+    return 2;
+  }
+  if (terminal) {
+    machine.page.display = terminal.get();
+    machine.dos.SetExecHooks(terminal.get());
+  }
+  std::string report;
+  int code = RunBody(machine, body, report);
+  WriteScreenFiles(options, machine.page, "");
+  if (terminal) {
+    machine.page.display = nullptr;
+    terminal->Close(machine.page);
+  }
+  if (!report.empty()) std::cerr << report << "\n";
+  return code;
+}
+
+}  // namespace qvr

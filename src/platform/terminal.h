@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/frontend.h"
+
+namespace qvr {
+
+/// The terminal front end (ncurses, wide-character): shows the text page in its 16 colours
+/// (or bold/underline/reverse on a monochrome page), every code page 437 glyph, sending only
+/// cells that changed; decodes keys to DOS codes; hands the terminal to a started program.
+/// A terminal smaller than 80 x 25 shows a notice until it is resized. Ctrl-C and SIGTERM
+/// end the program (ProgramExit 130 or 143) with the terminal restored.
+class Terminal : public Frontend {
+ public:
+  /// Takes over the terminal; nullptr with `error` set when standard input/output is not a
+  /// terminal or curses cannot start.
+  static std::unique_ptr<Terminal> Open(bool mono, std::string& error);
+  ~Terminal() override;
+
+  void Show(const TextPage& page) override;
+  uint8_t Read() override;
+  bool Waiting() override;
+  void Suspend() override;
+  void Resume() override;
+
+  void Close(const TextPage& final_page) override;
+
+  struct State;
+
+ private:
+  explicit Terminal(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace qvr
