@@ -176,7 +176,7 @@ void AppendTableEntry(DriveTableBuilder& builder, const std::string& path) {
   WriteAt(screen, "... ", 6, row, screen.AccentColor);
   WriteAt(screen, path, 10, row, screen.HighColor);
   builder.CurrentRecord.Path.SetPadded(path);
-  WriteTableRecord(builder);
+  AppendTableRecord(builder);
 }
 
 }  // namespace qvr

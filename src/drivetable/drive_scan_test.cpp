@@ -18,6 +18,7 @@ class DriveScanTest : public DriveTreeTest {
     CountDrives(builder);
     OpenDriveTable(builder);
     ScanDrives(builder);
+    ReopenDriveTable(builder);
     EXPECT_EQ(builder.EntryCount, static_cast<int>(TableOnDisk().size()));
     return TableOnDisk();
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/dos.h"
 #include "platform/pstring.h"
@@ -72,6 +73,8 @@ struct DriveTableBuilder {
   /// Marked records while the user marks; then the paths stored.
   int MarkedCount = 0;
   DriveTableRecord CurrentRecord;
+  /// Records appended by the scan that have not reached the file yet.
+  std::vector<uint8_t> AppendedRecords;
   bool TableOpen = false;
   int TableHandle = 0;
   /// Where the table file was created, so that it is deleted there whatever is current then.

@@ -27,8 +27,36 @@ void CreateDriveTable(DriveTableBuilder& builder) {
   builder.TableOpen = true;
 }
 
+namespace {
+
+// A record written alone costs a system call; the scan appends one per directory.
+constexpr size_t kAppendBlockRecords = 120;
+
+void WriteWhole(DriveTableBuilder& builder, const uint8_t* bytes, size_t count) {
+  size_t written = 0;
+  CheckIo(builder.app.machine.dos.Write(builder.TableHandle, bytes, count, written));
+  // Records that do not fit whole ran out of disk space.
+  if (written != count) CheckIo(kDiskWriteError);
+}
+
+}  // namespace
+
+void AppendTableRecord(DriveTableBuilder& builder) {
+  std::array<uint8_t, DriveTableRecord::kBytes> bytes = builder.CurrentRecord.ToBytes();
+  builder.AppendedRecords.insert(builder.AppendedRecords.end(), bytes.begin(), bytes.end());
+  if (builder.AppendedRecords.size() >= kAppendBlockRecords * DriveTableRecord::kBytes)
+    FlushTableRecords(builder);
+}
+
+void FlushTableRecords(DriveTableBuilder& builder) {
+  if (builder.AppendedRecords.empty()) return;
+  WriteWhole(builder, builder.AppendedRecords.data(), builder.AppendedRecords.size());
+  builder.AppendedRecords.clear();
+}
+
 void ReopenDriveTable(DriveTableBuilder& builder) {
   Dos& dos = builder.app.machine.dos;
+  FlushTableRecords(builder);
   builder.TableOpen = false;
   CheckIo(dos.Close(builder.TableHandle));
   CheckIo(dos.Open(builder.TablePath, OpenMode::kReadWrite, builder.TableHandle));
@@ -51,16 +79,15 @@ void ReadTableRecord(DriveTableBuilder& builder) {
 
 void WriteTableRecord(DriveTableBuilder& builder) {
   std::array<uint8_t, DriveTableRecord::kBytes> bytes = builder.CurrentRecord.ToBytes();
-  size_t written = 0;
-  CheckIo(builder.app.machine.dos.Write(builder.TableHandle, bytes.data(), bytes.size(), written));
-  // A record that does not fit whole ran out of disk space.
-  if (written != bytes.size()) CheckIo(kDiskWriteError);
+  WriteWhole(builder, bytes.data(), bytes.size());
 }
 
 void CloseDriveTable(DriveTableBuilder& builder) {
   Dos& dos = builder.app.machine.dos;
   if (builder.TableOpen) dos.Close(builder.TableHandle);
   builder.TableOpen = false;
+  // The file goes, and with it what was still to be written to it.
+  builder.AppendedRecords.clear();
   if (!builder.TablePath.empty()) dos.Delete(builder.TablePath);
   builder.TablePath.clear();
 }

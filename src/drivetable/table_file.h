@@ -9,7 +9,13 @@ namespace qvr {
 /// Creates the table file afresh in the current directory (an existing one is emptied) and
 /// keeps it open; TableOpen is then true.
 void CreateDriveTable(DriveTableBuilder& builder);
-/// Closes the table file and opens it again for reading and writing.
+/// Adds CurrentRecord behind the records appended so far. Appended records reach the file in
+/// blocks, all of them before the table is reopened.
+void AppendTableRecord(DriveTableBuilder& builder);
+/// Writes the appended records that have not reached the file yet.
+void FlushTableRecords(DriveTableBuilder& builder);
+/// Writes what was appended, closes the table file and opens it again for reading and
+/// writing.
 void ReopenDriveTable(DriveTableBuilder& builder);
 /// Moves to the record numbered `entry`.
 void SeekTableRecord(DriveTableBuilder& builder, int entry);

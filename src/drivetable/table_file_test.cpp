@@ -38,6 +38,20 @@ TEST_F(TableFileTest, RecordsAre34BytesOfLengthPathZerosAndMark) {
   EXPECT_EQ(ReadFile(TablePath()), expected);
 }
 
+TEST_F(TableFileTest, AppendedRecordsAreAllInTheFileInOrderOnceItIsReopened) {
+  CreateDriveTable(builder);
+  std::vector<TableEntry> expected = NumberedEntries(250);
+  for (const TableEntry& entry : expected) {
+    builder.CurrentRecord.Path.SetPadded(entry.path);
+    AppendTableRecord(builder);
+  }
+  ReopenDriveTable(builder);
+  EXPECT_EQ(TableOnDisk(), expected);
+  SeekTableRecord(builder, 250);
+  ReadTableRecord(builder);
+  EXPECT_EQ(builder.CurrentRecord.Path.Text(), "C:\\D0250");
+}
+
 TEST_F(TableFileTest, ReadingPastTheLastRecordIsRunTimeError100) {
   OpenTable({{"C:", 0}});
   SeekTableRecord(builder, 2);

@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 namespace qvr {
 
 Console::Console(TextPage& page) : page_(page) {
@@ -54,10 +56,15 @@ void Console::ClrEol() {
   page_.Changed();
 }
 
+// The window's part of one row (characters and attributes) onto another row.
+void Console::CopyRow(int from_row, int to_row) {
+  int count = (right_ - left_ + 1) * 2;
+  auto from = page_.bytes.begin() + TextPage::Offset(left_, from_row);
+  std::copy_n(from, count, page_.bytes.begin() + TextPage::Offset(left_, to_row));
+}
+
 void Console::ScrollUp(int from_row) {
-  for (int row = from_row; row < bottom_; ++row)
-    for (int col = left_; col <= right_; ++col)
-      page_.Put(col, row, page_.CharAt(col, row + 1), page_.AttrAt(col, row + 1));
+  for (int row = from_row; row < bottom_; ++row) CopyRow(row + 1, row);
   FillRow(bottom_, left_);
 }
 
@@ -68,9 +75,7 @@ void Console::DelLine() {
 
 void Console::InsLine() {
   int from_row = top_ + y_ - 1;
-  for (int row = bottom_; row > from_row; --row)
-    for (int col = left_; col <= right_; ++col)
-      page_.Put(col, row, page_.CharAt(col, row - 1), page_.AttrAt(col, row - 1));
+  for (int row = bottom_; row > from_row; --row) CopyRow(row - 1, row);
   FillRow(from_row, left_);
   page_.Changed();
 }

@@ -37,19 +37,6 @@ std::string DriveText(int drive, const std::vector<std::string>& parts) {
   return text;
 }
 
-bool FindDosEntry(const std::string& root, const std::string& host_dir, const std::string& name,
-                  DosEntry& found) {
-  std::vector<DosEntry> entries;
-  if (ReadDosDirectory(root, host_dir, entries) != 0) return false;
-  for (DosEntry& entry : entries) {
-    if (entry.dos_name == name) {
-      found = std::move(entry);
-      return true;
-    }
-  }
-  return false;
-}
-
 // The DOS names of the machine directories from a drive's root down to `host_dir`, as far as
 // they can be named.
 std::vector<std::string> DosNamesBelow(const std::string& root, const std::string& host_dir) {
@@ -148,6 +135,13 @@ int MatchingEntries(const DosState& state, int drive, const Located& dir,
   if (ReadDosDirectory(state.drives[drive]->root, dir.native_path, entries) != 0) {
     return kPathNotFound;
   }
+  // A walk that searches a directory looks up its sub-directories next. Its stamp was taken
+  // before it was read, so that a change while it is read shows in a later stamp.
+  bool has_sub_directories = std::any_of(entries.begin(), entries.end(), [](const DosEntry& e) {
+    return (e.attr & kAttrDirectory) != 0;
+  });
+  if (dir.settled && has_sub_directories)
+    KeepDirectory(state, dir.native_path, dir.stamp, entries);
   // Every directory but the root lists itself and its parent, stamped as the directory.
   if (dir.native_path != state.drives[drive]->root) {
     entries.push_back(DosEntry{"", ".", kAttrDirectory, dir.entry.stamp, 0});
@@ -159,8 +153,9 @@ int MatchingEntries(const DosState& state, int drive, const Located& dir,
     }
   }
   std::sort(matches.begin(), matches.end(), [](const DosEntry& a, const DosEntry& b) {
-    return std::pair(SortRank(a.dos_name), a.dos_name) <
-           std::pair(SortRank(b.dos_name), b.dos_name);
+    int rank_a = SortRank(a.dos_name);
+    int rank_b = SortRank(b.dos_name);
+    return rank_a != rank_b ? rank_a < rank_b : a.dos_name < b.dos_name;
   });
   return kDosOk;
 }
@@ -269,6 +264,21 @@ int ParseDosPath(const DosState& state, const std::string& text, bool pattern, D
   return kDosOk;
 }
 
+namespace {
+
+// The target of a path with its attributes, stamp and size as they are now: a lookup may
+// have found it in a directory read before its file was written or its permissions changed.
+bool FreshAttributes(Located& located) {
+  DosEntry now;
+  if (StatHostEntry(located.native_path, now, located.stamp, located.settled) != 0) return false;
+  located.entry.attr = now.attr | (located.entry.attr & kAttrHidden);
+  located.entry.stamp = now.stamp;
+  located.entry.size = now.size;
+  return true;
+}
+
+}  // namespace
+
 int Locate(const DosState& state, const DosPath& path, Located& located) {
   const std::string& root = state.drives[path.drive]->root;
   located = Located{};
@@ -276,18 +286,21 @@ int Locate(const DosState& state, const DosPath& path, Located& located) {
   if (path.parts.empty()) {
     located.native_path = root;
     located.exists = true;
-    return StatHostEntry(root, located.entry) == 0 ? kDosOk : kPathNotFound;
+    int error = StatHostEntry(root, located.entry, located.stamp, located.settled);
+    return error == 0 ? kDosOk : kPathNotFound;
   }
   for (size_t i = 0; i + 1 < path.parts.size(); ++i) {
     DosEntry entry;
-    if (!FindDosEntry(root, located.dir, path.parts[i], entry) || !(entry.attr & kAttrDirectory)) {
+    if (!FindDosEntry(state, root, located.dir, path.parts[i], entry) ||
+        !(entry.attr & kAttrDirectory)) {
       return kPathNotFound;
     }
     located.dir = JoinHostPath(located.dir, entry.host_name);
   }
-  located.exists = FindDosEntry(root, located.dir, path.parts.back(), located.entry);
+  bool found = FindDosEntry(state, root, located.dir, path.parts.back(), located.entry);
   located.native_path =
-      JoinHostPath(located.dir, located.exists ? located.entry.host_name : path.parts.back());
+      JoinHostPath(located.dir, found ? located.entry.host_name : path.parts.back());
+  located.exists = found && FreshAttributes(located);
   return kDosOk;
 }
 

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,14 +158,18 @@ int ListHostDirectory(const std::string& root, const std::string& host_dir,
                       std::vector<DosEntry>& entries) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(host_dir.c_str()));
   if (!dir) return DosErrorFromErrno(errno == ENOENT ? ENOTDIR : errno);
-  std::string real_dir = RealPath(host_dir);
+  // Resolved only for a directory that holds a link: most hold none.
+  std::string real_dir;
   while (const dirent* item = readdir(dir.get())) {
     std::string name = item->d_name;
     if (name == "." || name == "..") continue;
-    std::string path = JoinHostPath(host_dir, name);
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0) continue;
-    if (S_ISLNK(info.st_mode) && !FollowLink(root, real_dir, path, info)) continue;
+    // Relative to the open directory: the path to it is not walked again for each entry.
+    if (fstatat(dirfd(dir.get()), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(info.st_mode)) {
+      if (real_dir.empty()) real_dir = RealPath(host_dir);
+      if (!FollowLink(root, real_dir, JoinHostPath(host_dir, name), info)) continue;
+    }
     // Devices, pipes and sockets have no place on a DOS drive.
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
     entries.push_back(EntryFromStat(name, info));
@@ -172,10 +177,52 @@ int ListHostDirectory(const std::string& root, const std::string& host_dir,
   return kDosOk;
 }
 
+namespace {
+
+// The stamp of a directory from its status, taken at `now` or later.
+void StampFromStatus(const struct stat& info, const struct timespec& now, DirectoryStamp& stamp,
+                     bool& settled) {
+  stamp = DirectoryStamp{info.st_dev, info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+                         info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+  // A file system keeps times to some step; a change within the step of the last one would
+  // leave the stamp as it is. Times without a fraction of a second come from one with steps
+  // of a second or two (FAT), the others from steps of at most 10 ms.
+  bool whole_seconds = info.st_mtim.tv_nsec == 0 && info.st_ctim.tv_nsec == 0;
+  int64_t step_ns = whole_seconds ? 2'000'000'000 : 20'000'000;
+  auto ns = [](const struct timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  settled = ns(now) - std::max(ns(info.st_mtim), ns(info.st_ctim)) > step_ns;
+}
+
+// The coarse clock is the one the kernel stamps files with.
+struct timespec CoarseNow() {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return now;
+}
+
+}  // namespace
+
+int StampHostDirectory(const std::string& native_dir, DirectoryStamp& stamp, bool& settled) {
+  struct timespec now = CoarseNow();
+  struct stat info;
+  if (stat(native_dir.c_str(), &info) != 0) return DosErrorFromErrno(errno);
+  StampFromStatus(info, now, stamp, settled);
+  return kDosOk;
+}
+
 int StatHostEntry(const std::string& native_path, DosEntry& entry) {
+  DirectoryStamp stamp;
+  bool settled = false;
+  return StatHostEntry(native_path, entry, stamp, settled);
+}
+
+int StatHostEntry(const std::string& native_path, DosEntry& entry, DirectoryStamp& stamp,
+                  bool& settled) {
+  struct timespec now = CoarseNow();
   struct stat info;
   if (stat(native_path.c_str(), &info) != 0) return DosErrorFromErrno(errno);
   entry = EntryFromStat("", info);
+  StampFromStatus(info, now, stamp, settled);
   return kDosOk;
 }
 

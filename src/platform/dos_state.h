@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dos.h"
@@ -20,6 +21,29 @@ struct DosEntry {
   uint32_t stamp = 0;  ///< packed DOS date and time
   uint32_t size = 0;
 };
+
+/// What changes when an entry of a machine directory is added, removed or renamed: the
+/// directory's identity and its modification and change times.
+struct DirectoryStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t modified_s = 0;
+  int64_t modified_ns = 0;
+  int64_t changed_s = 0;
+  int64_t changed_ns = 0;
+  bool operator==(const DirectoryStamp&) const = default;
+};
+
+/// The entries of a machine directory as read, kept so that names are found in it again
+/// without reading it anew while its stamp stays the same.
+struct CachedDirectory {
+  DirectoryStamp stamp;
+  std::vector<DosEntry> entries;
+  uint64_t last_use = 0;
+};
+
+/// Directories kept at once: more than the path of any directory a walk stands in.
+inline constexpr size_t kCachedDirectories = 64;
 
 /// A mapped drive: its machine directory (symbolic links resolved) and its current directory
 /// as DOS names from the root.
@@ -53,6 +77,11 @@ struct DosState {
   std::map<uint32_t, std::vector<DosEntry>> searches;
   uint32_t next_search_id = 1;
   Dos::ExecHooks* hooks = nullptr;
+  /// Directories read for finding names in paths, by machine path. Every lookup of a path
+  /// would otherwise read each directory on the way; a walk down a tree makes as many
+  /// lookups as it has directories. Only names and the directory bit are taken from here.
+  mutable std::unordered_map<std::string, CachedDirectory> directory_cache;
+  mutable uint64_t directory_uses = 0;
 };
 
 struct Dos::State : DosState {};
@@ -71,6 +100,9 @@ struct Located {
   std::string native_path;  ///< an existing entry's machine path, else dir + the DOS name
   bool exists = false;
   DosEntry entry;  ///< when it exists
+  /// When it exists: its stamp as a directory, taken with its attributes.
+  DirectoryStamp stamp;
+  bool settled = false;
 };
 
 // Portable part.
@@ -84,6 +116,14 @@ int LocateDosPath(const DosState& state, const std::string& text, Located& locat
 /// The entries of a machine directory with their DOS names and attributes, sorted by machine name.
 int ReadDosDirectory(const std::string& root, const std::string& host_dir,
                      std::vector<DosEntry>& entries);
+/// Finds an entry by DOS name in a machine directory, reading the directory only when it
+/// has changed since it was last read (or was not kept). The entry's name and directory bit
+/// are as now; its other attributes, stamp and size may be older.
+bool FindDosEntry(const DosState& state, const std::string& root, const std::string& native_dir,
+                  const std::string& name, DosEntry& found);
+/// Keeps the entries of a directory, read after it was stamped, for later lookups.
+void KeepDirectory(const DosState& state, const std::string& native_dir,
+                   const DirectoryStamp& stamp, const std::vector<DosEntry>& entries);
 /// Whether `path` is `dir` or lies below it (both absolute, without symbolic links).
 bool IsInsideDir(const std::string& dir, const std::string& path);
 std::string JoinHostPath(const std::string& dir, const std::string& name);
@@ -94,8 +134,14 @@ std::string JoinHostPath(const std::string& dir, const std::string& name);
 /// of entries are left out.
 int ListHostDirectory(const std::string& root, const std::string& host_dir,
                       std::vector<DosEntry>& entries);
+/// The stamp of a machine directory, and whether it is settled: changed long enough ago that
+/// a later change cannot carry the same times, so that what is read from it now may be kept.
+int StampHostDirectory(const std::string& native_dir, DirectoryStamp& stamp, bool& settled);
 /// Attributes, stamp and size of one machine entry.
 int StatHostEntry(const std::string& native_path, DosEntry& entry);
+/// The same, and the entry's stamp as a directory (see StampHostDirectory).
+int StatHostEntry(const std::string& native_path, DosEntry& entry, DirectoryStamp& stamp,
+                  bool& settled);
 /// The path of an existing machine directory with symbolic links resolved; else the errno.
 int HostRealDirectory(const std::string& path, std::string& real);
 /// The machine's current directory, symbolic links resolved; empty when it cannot be read.
