@@ -132,7 +132,8 @@ int MatchingEntries(const DosState& state, int drive, const Located& dir,
                     const std::string& find_template, uint8_t attr_mask,
                     std::vector<DosEntry>& matches) {
   std::vector<DosEntry> entries;
-  if (ReadDosDirectory(state.drives[drive]->root, dir.native_path, entries) != 0) {
+  DirectoryStatus status;
+  if (ReadDosDirectory(state.drives[drive]->root, dir.native_path, entries, &status) != 0) {
     return kPathNotFound;
   }
   // A walk that searches a directory looks up its sub-directories next. Its stamp was taken
@@ -140,12 +141,12 @@ int MatchingEntries(const DosState& state, int drive, const Located& dir,
   bool has_sub_directories = std::any_of(entries.begin(), entries.end(), [](const DosEntry& e) {
     return (e.attr & kAttrDirectory) != 0;
   });
-  if (dir.settled && has_sub_directories)
-    KeepDirectory(state, dir.native_path, dir.stamp, entries);
+  if (status.settled && has_sub_directories)
+    KeepDirectory(state, dir.native_path, status.stamp, entries);
   // Every directory but the root lists itself and its parent, stamped as the directory.
   if (dir.native_path != state.drives[drive]->root) {
-    entries.push_back(DosEntry{"", ".", kAttrDirectory, dir.entry.stamp, 0});
-    entries.push_back(DosEntry{"", "..", kAttrDirectory, dir.entry.stamp, 0});
+    entries.push_back(DosEntry{"", ".", kAttrDirectory, status.dos_stamp, 0});
+    entries.push_back(DosEntry{"", "..", kAttrDirectory, status.dos_stamp, 0});
   }
   for (DosEntry& entry : entries) {
     if (MatchesTemplate(find_template, entry.dos_name) && MaskAdmits(attr_mask, entry.attr)) {
@@ -214,9 +215,9 @@ std::string JoinHostPath(const std::string& dir, const std::string& name) {
 }
 
 int ReadDosDirectory(const std::string& root, const std::string& host_dir,
-                     std::vector<DosEntry>& entries) {
+                     std::vector<DosEntry>& entries, DirectoryStatus* status) {
   entries.clear();
-  int error = ListHostDirectory(root, host_dir, entries);
+  int error = ListHostDirectory(root, host_dir, entries, status);
   if (error != 0) return error;
   std::sort(entries.begin(), entries.end(),
             [](const DosEntry& a, const DosEntry& b) { return a.host_name < b.host_name; });
@@ -270,7 +271,7 @@ namespace {
 // have found it in a directory read before its file was written or its permissions changed.
 bool FreshAttributes(Located& located) {
   DosEntry now;
-  if (StatHostEntry(located.native_path, now, located.stamp, located.settled) != 0) return false;
+  if (StatHostEntry(located.native_path, now) != 0) return false;
   located.entry.attr = now.attr | (located.entry.attr & kAttrHidden);
   located.entry.stamp = now.stamp;
   located.entry.size = now.size;
@@ -279,15 +280,14 @@ bool FreshAttributes(Located& located) {
 
 }  // namespace
 
-int Locate(const DosState& state, const DosPath& path, Located& located) {
+int Locate(const DosState& state, const DosPath& path, Located& located, bool fresh_target) {
   const std::string& root = state.drives[path.drive]->root;
   located = Located{};
   located.dir = root;
   if (path.parts.empty()) {
     located.native_path = root;
     located.exists = true;
-    int error = StatHostEntry(root, located.entry, located.stamp, located.settled);
-    return error == 0 ? kDosOk : kPathNotFound;
+    return StatHostEntry(root, located.entry) == 0 ? kDosOk : kPathNotFound;
   }
   for (size_t i = 0; i + 1 < path.parts.size(); ++i) {
     DosEntry entry;
@@ -300,7 +300,7 @@ int Locate(const DosState& state, const DosPath& path, Located& located) {
   bool found = FindDosEntry(state, root, located.dir, path.parts.back(), located.entry);
   located.native_path =
       JoinHostPath(located.dir, found ? located.entry.host_name : path.parts.back());
-  located.exists = found && FreshAttributes(located);
+  located.exists = found && (!fresh_target || FreshAttributes(located));
   return kDosOk;
 }
 
@@ -372,8 +372,10 @@ int Dos::FindFirst(const std::string& pattern, uint8_t attr_mask, FindBuffer& fo
   if (path.drive_only || path.parts.empty()) return kPathNotFound;
   std::string find_template = FindTemplate(path.parts.back());
   path.parts.pop_back();
+  // The directory's own stamp comes with its entries, as it is read.
   Located dir;
-  if (Locate(*state_, path, dir) != 0 || !dir.exists || !(dir.entry.attr & kAttrDirectory)) {
+  if (Locate(*state_, path, dir, false) != 0 || !dir.exists ||
+      !(dir.entry.attr & kAttrDirectory)) {
     return kPathNotFound;
   }
   std::vector<DosEntry> matches;

@@ -154,29 +154,6 @@ int RunAndWait(std::vector<std::string> argv, const std::string& dir, int& exit_
 
 }  // namespace
 
-int ListHostDirectory(const std::string& root, const std::string& host_dir,
-                      std::vector<DosEntry>& entries) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(host_dir.c_str()));
-  if (!dir) return DosErrorFromErrno(errno == ENOENT ? ENOTDIR : errno);
-  // Resolved only for a directory that holds a link: most hold none.
-  std::string real_dir;
-  while (const dirent* item = readdir(dir.get())) {
-    std::string name = item->d_name;
-    if (name == "." || name == "..") continue;
-    struct stat info;
-    // Relative to the open directory: the path to it is not walked again for each entry.
-    if (fstatat(dirfd(dir.get()), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISLNK(info.st_mode)) {
-      if (real_dir.empty()) real_dir = RealPath(host_dir);
-      if (!FollowLink(root, real_dir, JoinHostPath(host_dir, name), info)) continue;
-    }
-    // Devices, pipes and sockets have no place on a DOS drive.
-    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
-    entries.push_back(EntryFromStat(name, info));
-  }
-  return kDosOk;
-}
-
 namespace {
 
 // The stamp of a directory from its status, taken at `now` or later.
@@ -202,6 +179,35 @@ struct timespec CoarseNow() {
 
 }  // namespace
 
+int ListHostDirectory(const std::string& root, const std::string& host_dir,
+                      std::vector<DosEntry>& entries, DirectoryStatus* status) {
+  struct timespec now = CoarseNow();
+  std::unique_ptr<DIR, DirCloser> dir(opendir(host_dir.c_str()));
+  if (!dir) return DosErrorFromErrno(errno == ENOENT ? ENOTDIR : errno);
+  struct stat own;
+  if (status && fstat(dirfd(dir.get()), &own) == 0) {
+    status->dos_stamp = DosTimeFromHost(own.st_mtime);
+    StampFromStatus(own, now, status->stamp, status->settled);
+  }
+  // Resolved only for a directory that holds a link: most hold none.
+  std::string real_dir;
+  while (const dirent* item = readdir(dir.get())) {
+    std::string name = item->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info;
+    // Relative to the open directory: the path to it is not walked again for each entry.
+    if (fstatat(dirfd(dir.get()), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISLNK(info.st_mode)) {
+      if (real_dir.empty()) real_dir = RealPath(host_dir);
+      if (!FollowLink(root, real_dir, JoinHostPath(host_dir, name), info)) continue;
+    }
+    // Devices, pipes and sockets have no place on a DOS drive.
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
+    entries.push_back(EntryFromStat(name, info));
+  }
+  return kDosOk;
+}
+
 int StampHostDirectory(const std::string& native_dir, DirectoryStamp& stamp, bool& settled) {
   struct timespec now = CoarseNow();
   struct stat info;
@@ -211,18 +217,9 @@ int StampHostDirectory(const std::string& native_dir, DirectoryStamp& stamp, boo
 }
 
 int StatHostEntry(const std::string& native_path, DosEntry& entry) {
-  DirectoryStamp stamp;
-  bool settled = false;
-  return StatHostEntry(native_path, entry, stamp, settled);
-}
-
-int StatHostEntry(const std::string& native_path, DosEntry& entry, DirectoryStamp& stamp,
-                  bool& settled) {
-  struct timespec now = CoarseNow();
   struct stat info;
   if (stat(native_path.c_str(), &info) != 0) return DosErrorFromErrno(errno);
   entry = EntryFromStat("", info);
-  StampFromStatus(info, now, stamp, settled);
   return kDosOk;
 }
 

@@ -42,6 +42,13 @@ struct CachedDirectory {
   uint64_t last_use = 0;
 };
 
+/// A directory's own status, taken as it is opened for reading, before its entries are read.
+struct DirectoryStatus {
+  uint32_t dos_stamp = 0;  ///< its packed DOS date and time
+  DirectoryStamp stamp;
+  bool settled = false;  ///< see StampHostDirectory
+};
+
 /// Directories kept at once: more than the path of any directory a walk stands in.
 inline constexpr size_t kCachedDirectories = 64;
 
@@ -100,22 +107,22 @@ struct Located {
   std::string native_path;  ///< an existing entry's machine path, else dir + the DOS name
   bool exists = false;
   DosEntry entry;  ///< when it exists
-  /// When it exists: its stamp as a directory, taken with its attributes.
-  DirectoryStamp stamp;
-  bool settled = false;
 };
 
 // Portable part.
 /// Takes a DOS path apart; `pattern` admits `*` and `?` in its last name. Error 3 for a
 /// drive that is not mapped or a name DOS forbids.
 int ParseDosPath(const DosState& state, const std::string& text, bool pattern, DosPath& path);
-/// Walks a parsed path on the machine; error 3 when a directory on the way is missing.
-int Locate(const DosState& state, const DosPath& path, Located& located);
+/// Walks a parsed path on the machine; error 3 when a directory on the way is missing. The
+/// target's attributes, stamp and size are as now; without `fresh_target` only its name and
+/// directory bit are sure to be (for a directory that is read next).
+int Locate(const DosState& state, const DosPath& path, Located& located,
+           bool fresh_target = true);
 /// ParseDosPath and Locate in one.
 int LocateDosPath(const DosState& state, const std::string& text, Located& located);
 /// The entries of a machine directory with their DOS names and attributes, sorted by machine name.
 int ReadDosDirectory(const std::string& root, const std::string& host_dir,
-                     std::vector<DosEntry>& entries);
+                     std::vector<DosEntry>& entries, DirectoryStatus* status = nullptr);
 /// Finds an entry by DOS name in a machine directory, reading the directory only when it
 /// has changed since it was last read (or was not kept). The entry's name and directory bit
 /// are as now; its other attributes, stamp and size may be older.
@@ -133,15 +140,12 @@ std::string JoinHostPath(const std::string& dir, const std::string& name);
 /// stamp, size). A symbolic link is followed only when it stays inside `root`; other kinds
 /// of entries are left out.
 int ListHostDirectory(const std::string& root, const std::string& host_dir,
-                      std::vector<DosEntry>& entries);
+                      std::vector<DosEntry>& entries, DirectoryStatus* status = nullptr);
 /// The stamp of a machine directory, and whether it is settled: changed long enough ago that
 /// a later change cannot carry the same times, so that what is read from it now may be kept.
 int StampHostDirectory(const std::string& native_dir, DirectoryStamp& stamp, bool& settled);
 /// Attributes, stamp and size of one machine entry.
 int StatHostEntry(const std::string& native_path, DosEntry& entry);
-/// The same, and the entry's stamp as a directory (see StampHostDirectory).
-int StatHostEntry(const std::string& native_path, DosEntry& entry, DirectoryStamp& stamp,
-                  bool& settled);
 /// The path of an existing machine directory with symbolic links resolved; else the errno.
 int HostRealDirectory(const std::string& path, std::string& real);
 /// The machine's current directory, symbolic links resolved; empty when it cannot be read.
