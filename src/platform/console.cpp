@@ -40,7 +40,12 @@ void Console::TextBackground(int color) {
 }
 
 void Console::FillRow(int row, int from_col) {
-  for (int col = from_col; col <= right_; ++col) page_.Put(col, row, ' ', attr_);
+  // The window lies on the page, so every cell of its rows does.
+  for (int offset = TextPage::Offset(from_col, row); offset <= TextPage::Offset(right_, row);
+       offset += 2) {
+    page_.bytes[offset] = ' ';
+    page_.bytes[offset + 1] = attr_;
+  }
 }
 
 void Console::ClrScr() {
