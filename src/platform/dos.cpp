@@ -143,21 +143,24 @@ int MatchingEntries(const DosState& state, int drive, const Located& dir,
   });
   if (status.settled && has_sub_directories)
     KeepDirectory(state, dir.native_path, status.stamp, entries);
-  // Every directory but the root lists itself and its parent, stamped as the directory.
+  // Every directory but the root lists itself and its parent first, stamped as the directory.
   if (dir.native_path != state.drives[drive]->root) {
-    entries.push_back(DosEntry{"", ".", kAttrDirectory, status.dos_stamp, 0});
-    entries.push_back(DosEntry{"", "..", kAttrDirectory, status.dos_stamp, 0});
+    entries.insert(entries.begin(), {DosEntry{"", ".", kAttrDirectory, status.dos_stamp, 0},
+                                     DosEntry{"", "..", kAttrDirectory, status.dos_stamp, 0}});
   }
   for (DosEntry& entry : entries) {
     if (MatchesTemplate(find_template, entry.dos_name) && MaskAdmits(attr_mask, entry.attr)) {
       matches.push_back(std::move(entry));
     }
   }
-  std::sort(matches.begin(), matches.end(), [](const DosEntry& a, const DosEntry& b) {
+  auto in_dos_order = [](const DosEntry& a, const DosEntry& b) {
     int rank_a = SortRank(a.dos_name);
     int rank_b = SortRank(b.dos_name);
     return rank_a != rank_b ? rank_a < rank_b : a.dos_name < b.dos_name;
-  });
+  };
+  // Mostly the machine's order of the names is the DOS order already.
+  if (!std::is_sorted(matches.begin(), matches.end(), in_dos_order))
+    std::sort(matches.begin(), matches.end(), in_dos_order);
   return kDosOk;
 }
 

@@ -7,10 +7,21 @@
 namespace qvr {
 namespace {
 
+bool ByDosName(const DosEntry& a, const DosEntry& b) { return a.dos_name < b.dos_name; }
+
 const DosEntry* FindByName(const std::vector<DosEntry>& entries, const std::string& name) {
   auto it = std::find_if(entries.begin(), entries.end(),
                          [&](const DosEntry& entry) { return entry.dos_name == name; });
   return it == entries.end() ? nullptr : &*it;
+}
+
+// Kept entries stand in the order of their DOS names, which is all a lookup needs.
+const DosEntry* FindKeptByName(const std::vector<DosEntry>& entries, const std::string& name) {
+  auto it = std::lower_bound(entries.begin(), entries.end(), name,
+                             [](const DosEntry& entry, const std::string& key) {
+                               return entry.dos_name < key;
+                             });
+  return it != entries.end() && it->dos_name == name ? &*it : nullptr;
 }
 
 // When too many directories are kept, those not used lately go: all but the last half of
@@ -29,6 +40,7 @@ void KeepDirectory(const DosState& state, const std::string& native_dir,
   CachedDirectory& kept = state.directory_cache[native_dir];
   kept.stamp = stamp;
   kept.entries = entries;
+  std::sort(kept.entries.begin(), kept.entries.end(), ByDosName);
   kept.last_use = ++state.directory_uses;
   Trim(state);
 }
@@ -41,7 +53,7 @@ bool FindDosEntry(const DosState& state, const std::string& root, const std::str
   auto kept = state.directory_cache.find(native_dir);
   if (stamped && kept != state.directory_cache.end() && kept->second.stamp == stamp) {
     kept->second.last_use = ++state.directory_uses;
-    const DosEntry* entry = FindByName(kept->second.entries, name);
+    const DosEntry* entry = FindKeptByName(kept->second.entries, name);
     if (entry) found = *entry;
     return entry != nullptr;
   }
