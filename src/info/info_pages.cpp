@@ -5,6 +5,7 @@
 
 #include "info/info_text.h"
 #include "info/order_form.h"
+#include "platform/key_codes.h"
 #include "screen/menu.h"
 
 namespace qvr {
@@ -94,9 +95,9 @@ bool PagePrompt(App& app, int column, int row, bool clear_after) {
           app.screen.TitleColor);
   uint8_t key = keyboard.ReadKey();
   // An extended key's scan code follows its 0 at once: it is part of the same key press.
-  if (key == 0) keyboard.ReadKey();
+  if (key == kExtendedKey) keyboard.ReadKey();
   keyboard.DiscardWaiting();
-  bool exit = key == 27;
+  bool exit = key == kEscKey;
   if (clear_after && !exit) app.machine.console.ClrScr();
   return exit;
 }

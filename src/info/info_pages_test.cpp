@@ -66,7 +66,7 @@ TEST(InformationMenuTest, KeysChooseAndTheScreenUnderComesBack) {
       {"C", 'C'},             {"{Up}{Enter}", 'D'},   {"{Down}{Enter}", 'A'},
       {"{Up}{Up}{Up}{Up}{Up}{Enter}", 'E'},           {"7f{Left}{Enter}", 'E'},
       {"{Up}{Up}a", 'A'},
-      {"{Burst}b{/Burst}{Enter}", 'E'},  // typed before the menu was drawn: dropped
+      {"{Burst}b{/Burst}{Enter}", 'B'},  // a burst is typed at the menu's first read
   };
   for (auto& c : cases) {
     TestApp t(c.keys);
@@ -76,6 +76,12 @@ TEST(InformationMenuTest, KeysChooseAndTheScreenUnderComesBack) {
     EXPECT_EQ(t.machine.page.bytes, before.bytes) << c.keys;
     EXPECT_EQ(t.app.screen.ScreenDepth, 0) << c.keys;
   }
+}
+
+TEST(InformationMenuTest, KeysTypedAheadBeforeTheMenuAreDropped) {
+  TestApp t("{Burst}cb{/Burst}{Enter}");
+  EXPECT_EQ(t.machine.keyboard.ReadKey(), 'c');  // as the main menu reads it; b stays typed
+  EXPECT_EQ(InformationMenu(t.app), 'E');
 }
 
 TEST(InformationPagesTest, EveryPathRestoresScreenAndCursor) {
@@ -159,6 +165,17 @@ TEST(InformationPagesTest, LicenceScreensKeepTheTitleUntilTheLast) {
     RunUntilKeysEnd(t);
     ExpectCells(t, c.cells, c.keys);
   }
+}
+
+TEST(InformationPagesTest, BurstAfterAnArrowKeyIsTypedAtTheNextPrompt) {
+  // x passes licence screen 1 and {Down} screen 2. At screen 3's prompt the shot is taken
+  // and the burst typed: its x goes on, its Esc is dropped, and screen 4 is left showing.
+  TestApp t("bx{Down}{Shot}{Burst}x{Esc}{/Burst}");
+  RunUntilKeysEnd(t);
+  ASSERT_EQ(t.shots.size(), 1u);
+  EXPECT_EQ(TestApp::TextOf(t.shots[0], 3, 4, 13), "DISTRIBUTION.");
+  EXPECT_EQ(TestApp::TextOf(t.shots[0], 2, 24, kPrompt.size()), kPrompt);
+  ExpectCells(t, {{3, 4, "DISCLAIMER OF WARRANTY", 0x07}, {3, 24, kPrompt, 0x0E}}, "screen 4");
 }
 
 TEST(InformationPagesTest, PriceScheduleLeavesTheOuterColumns) {

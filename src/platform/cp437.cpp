@@ -74,12 +74,25 @@ std::optional<uint8_t> UnicodeToCp437(char32_t ch) {
   return std::nullopt;
 }
 
-char32_t DecodeUtf8(const std::string& text, size_t& pos) {
-  unsigned char lead = text[pos++];
-  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-  if (extra == 0 || pos + extra > text.size()) return lead;
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos) {
+  auto lead = static_cast<unsigned char>(text[pos]);
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  // C0h and C1h could only start overlong forms; past F4h lies beyond U+10FFFF.
+  int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+  if (extra == 0 || lead > 0xF4 || pos + extra >= text.size()) return std::nullopt;
   char32_t ch = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) ch = (ch << 6) | (static_cast<unsigned char>(text[pos++]) & 0x3F);
+  for (int i = 1; i <= extra; ++i) {
+    auto next = static_cast<unsigned char>(text[pos + i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    ch = (ch << 6) | (next & 0x3F);
+  }
+  // The least value that needs each length; anything less is an overlong form.
+  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (ch < kLeast[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+  pos += extra + 1;
   return ch;
 }
 

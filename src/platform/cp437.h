@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qvr {
 
@@ -14,7 +15,9 @@ std::string Cp437ToUtf8(uint8_t code);
 std::string Cp437StringToUtf8(const std::string& text);
 /// The code page 437 byte of a Unicode character, if it has one (ASCII maps to itself).
 std::optional<uint8_t> UnicodeToCp437(char32_t ch);
-/// Decodes one UTF-8 character at `pos`, advancing it; invalid bytes come back as themselves.
-char32_t DecodeUtf8(const std::string& text, size_t& pos);
+/// Decodes one UTF-8 character at `pos` and moves `pos` past it. Nothing, with `pos` left
+/// where it was, when the bytes there are no valid UTF-8: a stray or missing continuation
+/// byte, an overlong form, a surrogate, or a value beyond U+10FFFF.
+std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& pos);
 
 }  // namespace qvr

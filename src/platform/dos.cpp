@@ -7,6 +7,7 @@
 
 #include "platform/dos_names.h"
 #include "platform/dos_state.h"
+#include "platform/quote.h"
 #include "platform/run_error.h"
 
 namespace qvr {
@@ -88,8 +89,8 @@ std::string MapDrives(DosState& state, const std::map<char, std::string>& drives
     if (upper < 'A' || upper > 'Z') return option + " not a drive letter";
     std::string real;
     int error = HostRealDirectory(dir, real);
-    if (error == ENOTDIR) return option + " '" + dir + "' is not a directory";
-    if (error != 0) return option + " directory '" + dir + "' does not exist";
+    if (error == ENOTDIR) return option + " '" + QuoteInput(dir) + "' is not a directory";
+    if (error != 0) return option + " directory '" + QuoteInput(dir) + "' does not exist";
     state.drives[upper - 'A'] = DosDrive{real, {}};
   }
   return "";

@@ -1,92 +1,120 @@
 #include "platform/keyboard.h"
 
-#include <map>
+#include <cstdio>
+#include <optional>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
+#include "platform/quote.h"
 
 namespace qvr {
 namespace {
 
-const std::map<std::string, uint8_t>& PlainKeys() {
-  static const std::map<std::string, uint8_t> keys = {
-      {"Enter", 13}, {"Esc", 27}, {"Backspace", 8}, {"Tab", 9}};
-  return keys;
-}
-
-const std::map<std::string, uint8_t>& ExtendedKeys() {
-  static const std::map<std::string, uint8_t> keys = {
-      {"Up", 72},   {"Down", 80}, {"Left", 75}, {"Right", 77}, {"Home", 71},
-      {"End", 79},  {"PgUp", 73}, {"PgDn", 81}, {"Ins", 82},   {"Del", 83},
-      {"F1", 59},   {"F2", 60},   {"F3", 61},   {"F4", 62},    {"F5", 63},
-      {"F6", 64},   {"F7", 65},   {"F8", 66},   {"F9", 67},    {"F10", 68}};
-  return keys;
-}
-
-bool ParseKeyCode(const std::string& name, int& value) {
-  if (name.empty() || name.size() > 3) return false;
-  value = 0;
+// `{N}`: a raw code of one to three digits, 0-255.
+std::optional<uint8_t> RawKeyCode(std::string_view name) {
+  if (name.empty() || name.size() > 3) return std::nullopt;
+  int value = 0;
   for (char c : name) {
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
   }
-  return value <= 255;
+  if (value > 255) return std::nullopt;
+  return static_cast<uint8_t>(value);
+}
+
+std::string UnicodeName(char32_t ch) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(ch));
+  return name;
 }
 
 }  // namespace
 
-std::unique_ptr<ScriptKeys> ScriptKeys::Parse(const std::string& script, std::string& error) {
-  auto keys = std::unique_ptr<ScriptKeys>(new ScriptKeys());
-  auto add = [&](Token::Kind kind, uint8_t code) { keys->tokens_.push_back({kind, code}); };
-  size_t pos = 0;
-  bool in_burst = false;
-  while (pos < script.size()) {
-    char c = script[pos];
-    if (c == '\n' || c == '\r') {
-      ++pos;
-      continue;
-    }
-    if (c != '{') {
-      char32_t ch = DecodeUtf8(script, pos);
-      auto code = UnicodeToCp437(ch);
-      if (!code) {
-        error = "key script: character U+" + std::to_string(static_cast<unsigned>(ch)) +
-                " has no code page 437 key";
-        return nullptr;
+// Reads a script into tokens; the first fault stops it with `error` set.
+class ScriptKeys::Parser {
+ public:
+  Parser(std::string_view script, ScriptKeys& keys, std::string& error)
+      : script_(script), keys_(keys), error_(error) {}
+
+  void Run() {
+    while (pos_ < script_.size() && error_.empty()) {
+      char c = script_[pos_];
+      if (c == '\n' || c == '\r') {
+        ++pos_;
+      } else if (c == '{') {
+        Braced();
+      } else {
+        Character();
       }
-      add(Token::kKey, *code);
-      continue;
     }
-    size_t close = script.find('}', pos);
-    if (close == std::string::npos) {
-      error = "key script: '{' without '}' at offset " + std::to_string(pos);
-      return nullptr;
-    }
-    std::string name = script.substr(pos + 1, close - pos - 1);
-    pos = close + 1;
-    int number = 0;
-    if (auto plain = PlainKeys().find(name); plain != PlainKeys().end()) {
-      add(Token::kKey, plain->second);
-    } else if (auto ext = ExtendedKeys().find(name); ext != ExtendedKeys().end()) {
-      add(Token::kKey, 0);
-      add(Token::kKey, ext->second);
-    } else if (ParseKeyCode(name, number)) {
-      add(Token::kKey, static_cast<uint8_t>(number));
-    } else if (name == "Shot" && !in_burst) {
-      add(Token::kShot, 0);
-    } else if (name == "Burst" && !in_burst) {
-      add(Token::kBurstStart, 0);
-      in_burst = true;
-    } else if (name == "/Burst" && in_burst) {
-      add(Token::kBurstEnd, 0);
-      in_burst = false;
-    } else if (name == "Shot" || name == "Burst" || name == "/Burst") {
-      error = "key script: {" + name + "} is not allowed here (bursts hold keys only)";
-      return nullptr;
+    if (error_.empty() && in_burst_)
+      Fail("{Burst} at offset " + std::to_string(burst_at_) + " has no {/Burst}");
+  }
+
+ private:
+  void Add(Token::Kind kind, uint8_t code = 0) { keys_.tokens_.push_back({kind, code}); }
+  void Fail(const std::string& what) { error_ = "key script: " + what; }
+
+  void Character() {
+    size_t at = pos_;
+    std::optional<char32_t> ch = DecodeUtf8(script_, pos_);
+    if (!ch) return Fail("invalid UTF-8 at offset " + std::to_string(at));
+    std::optional<uint8_t> code = UnicodeToCp437(*ch);
+    if (!code) return Fail("character " + UnicodeName(*ch) + " has no code page 437 key");
+    Add(Token::kKey, *code);
+  }
+
+  void Braced() {
+    size_t close = script_.find('}', pos_);
+    if (close == std::string_view::npos)
+      return Fail("'{' without '}' at offset " + std::to_string(pos_));
+    std::string_view name = script_.substr(pos_ + 1, close - pos_ - 1);
+    size_t at = pos_;
+    pos_ = close + 1;
+    if (const KeyCode* key = KeyNamed(name)) {
+      Add(Token::kKey, key->dos_code);
+      if (key->dos_code == kExtendedKey) Add(Token::kKey, key->scan_code);
+    } else if (std::optional<uint8_t> code = RawKeyCode(name)) {
+      Add(Token::kKey, *code);
     } else {
-      error = "key script: unknown key {" + name + "}";
-      return nullptr;
+      Marker(name, at);
     }
   }
+
+  // {Shot}, {Burst} and {/Burst}: a burst holds keys only.
+  void Marker(std::string_view name, size_t at) {
+    if (name == "Shot" && !in_burst_) {
+      Add(Token::kShot);
+    } else if (name == "Burst" && !in_burst_) {
+      Add(Token::kBurstStart);
+      in_burst_ = true;
+      burst_at_ = at;
+    } else if (name == "/Burst" && in_burst_) {
+      Add(Token::kBurstEnd);
+      in_burst_ = false;
+    } else if (name == "/Burst") {
+      Fail("{/Burst} at offset " + std::to_string(at) + " without {Burst}");
+    } else if (name == "Shot" || name == "Burst") {
+      Fail("{" + std::string(name) + "} at offset " + std::to_string(at) +
+           " inside a burst (bursts hold keys only)");
+    } else {
+      Fail("unknown key {" + QuoteInput(name) + "}");
+    }
+  }
+
+  std::string_view script_;
+  ScriptKeys& keys_;
+  std::string& error_;
+  size_t pos_ = 0;
+  bool in_burst_ = false;
+  size_t burst_at_ = 0;
+};
+
+std::unique_ptr<ScriptKeys> ScriptKeys::Parse(std::string_view script, std::string& error) {
+  auto keys = std::unique_ptr<ScriptKeys>(new ScriptKeys());
+  error.clear();
+  Parser(script, *keys, error).Run();
+  if (!error.empty()) return nullptr;
   return keys;
 }
 
@@ -97,33 +125,27 @@ void ScriptKeys::FireShots() {
   }
 }
 
-void ScriptKeys::TakeShots() {
-  while (!tokens_.empty() && tokens_.front().kind == Token::kShot) {
-    tokens_.pop_front();
-    ++due_shots_;
-  }
-  FireShots();
-}
-
-void ScriptKeys::StartBurst() {
-  size_t shots = 0;
-  while (shots < tokens_.size() && tokens_[shots].kind == Token::kShot) ++shots;
-  if (shots == tokens_.size() || tokens_[shots].kind != Token::kBurstStart) return;
-  // Shots written before the burst stay due at the next read, ahead of the burst's keys.
-  due_shots_ += static_cast<int>(shots);
-  tokens_.erase(tokens_.begin(), tokens_.begin() + static_cast<long>(shots) + 1);
-  while (!tokens_.empty() && tokens_.front().kind == Token::kKey) {
+void ScriptKeys::TypeBurst() {
+  while (tokens_.front().kind == Token::kKey) {
     waiting_.push_back(tokens_.front().code);
     tokens_.pop_front();
   }
-  if (!tokens_.empty() && tokens_.front().kind == Token::kBurstEnd) tokens_.pop_front();
+  // The burst's end: the parser saw to it that every burst has one.
+  tokens_.pop_front();
+}
+
+void ScriptKeys::TypeAhead() {
+  // An empty burst types nothing, so the markers behind it are looked at as well.
+  while (waiting_.empty() && !tokens_.empty() && tokens_.front().kind != Token::kKey) {
+    Token::Kind kind = tokens_.front().kind;
+    tokens_.pop_front();
+    if (kind == Token::kShot) ++due_shots_;
+    if (kind == Token::kBurstStart) TypeBurst();
+  }
 }
 
 uint8_t ScriptKeys::Read() {
-  if (waiting_.empty()) {
-    TakeShots();
-    StartBurst();
-  }
+  TypeAhead();
   FireShots();
   if (!waiting_.empty()) {
     uint8_t code = waiting_.front();
@@ -131,13 +153,14 @@ uint8_t ScriptKeys::Read() {
     return code;
   }
   if (tokens_.empty()) throw KeyScriptEnded{};
+  // TypeAhead leaves a plain key in front: a marker is never read as a key.
   uint8_t code = tokens_.front().code;
   tokens_.pop_front();
   return code;
 }
 
 bool ScriptKeys::Waiting() {
-  if (waiting_.empty()) StartBurst();
+  TypeAhead();
   return !waiting_.empty();
 }
 

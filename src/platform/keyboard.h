@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/text_page.h"
 
@@ -18,34 +19,47 @@ class KeySource {
   virtual uint8_t Read() = 0;
   /// Whether a key is waiting (typed ahead), without taking it.
   virtual bool Waiting() = 0;
+  /// Drops the keys typed ahead (clearing the keyboard buffer).
+  virtual void DiscardWaiting() {
+    while (Waiting()) Read();
+  }
 };
 
-/// The headless script ran out while the program wanted a key.
-struct KeyScriptEnded {};
+/// A headless program wanted a key and there is none to give.
+struct KeyScriptEnded {
+  const char* message = "key script ended";
+};
+
+/// The most bytes a key script may have: keys for a dialogue, not data.
+inline constexpr size_t kMaxKeyScriptBytes = 4 * 1024 * 1024;
 
 /// Keys from a key script: characters are their own keys (UTF-8 taken to code page 437),
 /// `{Name}` a named key, `{N}` a raw code, line ends ignored, `{Shot}` a screen shot at the
-/// next read, `{Burst}...{/Burst}` keys typed at once.
+/// next read, `{Burst}...{/Burst}` keys typed at once. Only a burst is ever typed ahead: it
+/// is typed at the next read or poll of the keyboard, never by clearing the buffer.
 class ScriptKeys : public KeySource {
  public:
   /// Parses a script; on a fault returns nullptr and sets `error` (e.g. an unknown {Name}).
-  static std::unique_ptr<ScriptKeys> Parse(const std::string& script, std::string& error);
+  static std::unique_ptr<ScriptKeys> Parse(std::string_view script, std::string& error);
   /// Called with the shot number (1, 2, ...) when a `{Shot}` is reached at a read.
   void SetShotHandler(std::function<void(int)> handler) { shot_ = std::move(handler); }
 
   uint8_t Read() override;
   bool Waiting() override;
+  void DiscardWaiting() override { waiting_.clear(); }
 
  private:
   struct Token {
-    enum Kind { kKey, kShot, kBurstStart, kBurstEnd } kind;
+    enum Kind : uint8_t { kKey, kShot, kBurstStart, kBurstEnd } kind;
     uint8_t code;
   };
-  /// Takes the shots that stand next in the script (they are due at this read).
-  void TakeShots();
+  class Parser;
+
+  /// With nothing typed ahead: the shots that stand next fall due, and a burst that follows
+  /// them is typed ahead.
+  void TypeAhead();
+  void TypeBurst();
   void FireShots();
-  /// Makes the keys of a burst that comes next (behind any shots) typed ahead.
-  void StartBurst();
 
   std::deque<Token> tokens_;
   std::deque<uint8_t> waiting_;
@@ -66,10 +80,8 @@ class Keyboard {
     return source_->Read();
   }
   bool KeyPressed() { return source_->Waiting(); }
-  /// Reads and drops every key that is waiting.
-  void DiscardWaiting() {
-    while (KeyPressed()) ReadKey();
-  }
+  /// Drops every key typed ahead.
+  void DiscardWaiting() { source_->DiscardWaiting(); }
 
  private:
   TextPage& page_;

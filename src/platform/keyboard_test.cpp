@@ -34,12 +34,34 @@ TEST(ScriptKeysTest, ParsesCharactersNamedKeysAndRawCodes) {
   }
 }
 
-TEST(ScriptKeysTest, RejectsUnknownNamesAndOpenBraces) {
-  for (const char* script : {"{Foo}", "{256}", "ab{Enter", "{}", "{Burst}a{Shot}{/Burst}",
-                             "{Burst}{Burst}a{/Burst}", "a{/Burst}"}) {
+TEST(ScriptKeysTest, FaultsAreRefusedInOneLineThatNamesThem) {
+  struct Case { std::string script, message; } cases[] = {
+      {"{Foo}", "key script: unknown key {Foo}"},
+      {"{256}", "key script: unknown key {256}"},
+      {"{}", "key script: unknown key {}"},
+      {"ab{Enter", "key script: '{' without '}' at offset 2"},
+      {"{Burst}a{Shot}{/Burst}",
+       "key script: {Shot} at offset 8 inside a burst (bursts hold keys only)"},
+      {"{Burst}{Burst}a{/Burst}",
+       "key script: {Burst} at offset 7 inside a burst (bursts hold keys only)"},
+      {"a{/Burst}", "key script: {/Burst} at offset 1 without {Burst}"},
+      {"x{Burst}ab", "key script: {Burst} at offset 1 has no {/Burst}"},
+      // Outside input is shown escaped and cut, on one line.
+      {"{Ent\ner}", "key script: unknown key {Ent\\x0aer}"},
+      {"{\x1b[31mRED}", "key script: unknown key {\\x1b[31mRED}"},
+      {"{" + std::string(10'000'000, 'k') + "}",
+       "key script: unknown key {" + std::string(60, 'k') + "...}"},
+      // Invalid UTF-8 is no key at all; a character outside code page 437 is named in hex.
+      {"ab\xff", "key script: invalid UTF-8 at offset 2"},
+      {"\xc0\xbb", "key script: invalid UTF-8 at offset 0"},
+      {"a\xc3", "key script: invalid UTF-8 at offset 1"},
+      {"\xc3\x83", "key script: character U+00C3 has no code page 437 key"},
+      {"\xe2\x82\xac", "key script: character U+20AC has no code page 437 key"},
+  };
+  for (auto& c : cases) {
     std::string error;
-    EXPECT_FALSE(ScriptKeys::Parse(script, error)) << script;
-    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(ScriptKeys::Parse(c.script, error)) << c.message;
+    EXPECT_EQ(error, c.message);
   }
 }
 
@@ -100,6 +122,62 @@ TEST(ScriptKeysTest, ShotAfterABurstWaitsForTheReadAfterIt) {
   EXPECT_TRUE(shots.empty());
   EXPECT_EQ(keys->Read(), 'c');
   EXPECT_EQ(shots, (std::vector<int>{1}));
+}
+
+namespace {
+
+// A key script and the shots it has taken so far.
+struct ShotKeys {
+  std::unique_ptr<ScriptKeys> keys;
+  std::vector<int> shots;
+
+  explicit ShotKeys(const std::string& script) {
+    std::string error;
+    keys = ScriptKeys::Parse(script, error);
+    EXPECT_TRUE(keys) << error;
+    if (keys) keys->SetShotHandler([this](int n) { shots.push_back(n); });
+  }
+  // A paged prompt as the information pages have it: one key (both codes of an extended
+  // key), then the keys typed ahead are dropped.
+  int Prompt() {
+    int key = keys->Read();
+    if (key == 0) keys->Read();
+    keys->DiscardWaiting();
+    return key;
+  }
+};
+
+}  // namespace
+
+TEST(ScriptKeysTest, ClearingTheBufferNeverTypesABurstThatComesLater) {
+  ShotKeys t("x{Down}{Shot}{Burst}x{Esc}{/Burst}");
+  EXPECT_EQ(t.Prompt(), 'x');
+  EXPECT_EQ(t.Prompt(), 0);  // {Down}: nothing was typed ahead, so nothing is dropped
+  EXPECT_TRUE(t.shots.empty());
+  // The next read takes the shot of what {Down} led to, then gets the burst's first key;
+  // the rest of the burst is dropped by that prompt.
+  EXPECT_EQ(t.Prompt(), 'x');
+  EXPECT_EQ(t.shots, (std::vector<int>{1}));
+  EXPECT_THROW(t.keys->Read(), KeyScriptEnded);
+}
+
+TEST(ScriptKeysTest, APollTypesTheBurstAndClearingDropsItsKeys) {
+  ShotKeys t("{Shot}{Burst}ab{/Burst}c");
+  EXPECT_TRUE(t.keys->Waiting());  // a poll of the keyboard types the burst
+  t.keys->DiscardWaiting();
+  EXPECT_FALSE(t.keys->Waiting());
+  EXPECT_TRUE(t.shots.empty());    // the shot stays due for the next read
+  EXPECT_EQ(t.keys->Read(), 'c');
+  EXPECT_EQ(t.shots, (std::vector<int>{1}));
+}
+
+TEST(ScriptKeysTest, AnEmptyBurstTypesNothingAndNoMarkerIsAKey) {
+  ShotKeys t("{Up}{Down}{Burst}{/Burst}{Shot}{Enter}");
+  EXPECT_EQ(ReadAll(*t.keys), (std::vector<int>{0, 72, 0, 80, 13}));
+  EXPECT_EQ(t.shots, (std::vector<int>{1}));
+  ShotKeys only("{Burst}{/Burst}{Burst}{/Burst}");
+  EXPECT_FALSE(only.keys->Waiting());
+  EXPECT_THROW(only.keys->Read(), KeyScriptEnded);
 }
 
 }  // namespace

@@ -1,24 +1,34 @@
 #include "platform/options.h"
 
+#include <getopt.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <iterator>
+#include <new>
+#include <vector>
 
 #include "platform/host_file.h"
+#include "platform/keyboard.h"
+#include "platform/quote.h"
+#include "platform/run_error.h"
 
 namespace qvr {
 namespace {
 
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
   std::string why;
-  if (ReadHostFile(path, text, why)) return true;
-  error = "cannot read key script file '" + path + "': " + why;
+  if (ReadHostFile(path, text, why, kMaxKeyScriptBytes)) return true;
+  error = "cannot read key script file '" + QuoteInput(path) + "': " + why;
   return false;
 }
 
 bool ParseDrive(const std::string& value, Options& options, std::string& error) {
   if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
-    error = "--drive wants X=DIR, got '" + value + "'";
+    error = "--drive wants X=DIR, got '" + QuoteInput(value) + "'";
     return false;
   }
   options.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])))] =
@@ -28,92 +38,164 @@ bool ParseDrive(const std::string& value, Options& options, std::string& error) 
 
 bool ParseLastDrive(const std::string& value, Options& options, std::string& error) {
   if (value.size() != 1 || !std::isalpha(static_cast<unsigned char>(value[0]))) {
-    error = "--lastdrive wants a drive letter, got '" + value + "'";
+    error = "--lastdrive wants a drive letter, got '" + QuoteInput(value) + "'";
     return false;
   }
   options.lastdrive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
   return true;
 }
 
-// Applies one option that takes a value; false when the name is not such an option.
-bool ApplyValueOption(const std::string& name, const std::string& value, OptionSet set,
-                      Options& options, std::string& error, bool& ok) {
-  ok = true;
-  bool installer = set == OptionSet::kInstaller;
-  if (name == "--drive" && installer) {
-    ok = ParseDrive(value, options, error);
-  } else if (name == "--lastdrive" && installer) {
-    ok = ParseLastDrive(value, options, error);
-  } else if (name == "--keys") {
-    std::string script = value;
-    if (!value.empty() && value[0] == '@') ok = ReadScriptFile(value.substr(1), script, error);
-    options.keys = script;
-    options.headless = true;
-  } else if (name == "--screen") {
-    options.screen_file = value;
-  } else if (name == "--screen-raw") {
-    options.screen_raw_file = value;
-  } else if (name == "--printer") {
-    options.printer = value;
-  } else if (name == "--run-with" && installer) {
-    options.run_with = value;
-  } else {
+bool TakeKeys(const std::string& value, Options& options, std::string& error) {
+  std::string script = value;
+  if (!value.empty() && value[0] == '@' && !ReadScriptFile(value.substr(1), script, error))
     return false;
-  }
+  options.keys = std::move(script);
+  options.headless = true;
   return true;
 }
 
-// Flags take no value; returns false when the name is not a flag.
-bool ApplyFlag(const std::string& name, Options& options) {
-  if (name == "--mono") options.mono = true;
-  else if (name == "--headless") options.headless = true;
-  else if (name == "--help") options.help = true;
-  else if (name == "--version") options.version = true;
-  else return false;
+/// Puts an option's value (empty for a flag) into Options; false with `error` set when the
+/// value is not one the option takes.
+using ApplyOption = bool (*)(const std::string& value, Options& options, std::string& error);
+
+template <std::string Options::*kField>
+bool StoreText(const std::string& value, Options& options, std::string&) {
+  options.*kField = value;
   return true;
 }
 
-bool IsValueOption(const std::string& name) {
-  static const char* const kValueOptions[] = {"--drive",      "--lastdrive", "--keys",
-                                              "--screen",     "--screen-raw", "--printer",
-                                              "--run-with"};
-  for (const char* option : kValueOptions)
-    if (name == option) return true;
-  return false;
+template <bool Options::*kFlag>
+bool SetFlag(const std::string&, Options& options, std::string&) {
+  options.*kFlag = true;
+  return true;
 }
 
-// Takes the option at argv[i] (and its value, moving i on); false with `error` set on a fault.
-bool ParseOption(int argc, char** argv, int& i, OptionSet set, Options& options,
-                 std::string& error) {
-  std::string arg = argv[i], name = arg, value;
-  bool inline_value = false;
-  if (auto eq = arg.find('='); eq != std::string::npos) {
-    name = arg.substr(0, eq);
-    value = arg.substr(eq + 1);
-    inline_value = true;
+// Which programs take an option.
+constexpr unsigned kInstaller = 1u << static_cast<int>(OptionSet::kInstaller);
+constexpr unsigned kConverter = 1u << static_cast<int>(OptionSet::kConverter);
+constexpr unsigned kBoth = kInstaller | kConverter;
+
+/// One row of the command line: the parser and --help both read it.
+struct OptionSpec {
+  const char* name;        ///< without its "--"; empty for the "--" that ends the options
+  const char* value_name;  ///< nullptr for a flag, which takes no value
+  unsigned programs;       ///< kInstaller, kConverter or kBoth
+  ApplyOption apply;
+  const char* help;        ///< the --help text; '\n' starts another line
+};
+
+constexpr OptionSpec kOptionTable[] = {
+    {"drive", "X=DIR", kInstaller, ParseDrive,
+     "map DOS drive X to a machine directory (repeatable;\n"
+     "default: C is the current directory)"},
+    {"lastdrive", "X", kInstaller, ParseLastDrive,
+     "the last drive letter DOS reports (default E or the\nhighest mapped letter)"},
+    {"printer", "TARGET", kInstaller, StoreText<&Options::printer>,
+     "where printed lines go: a file (appended) or |command\n"
+     "(default: the file QVRINST.PRN in the current directory)"},
+    {"printer", "TARGET", kConverter, StoreText<&Options::printer>,
+     "accepted as by qvrinst; the converter prints nothing"},
+    {"run-with", "CMD", kInstaller, StoreText<&Options::run_with>,
+     "start programs as CMD HOSTPATH ARGS"},
+    {"mono", nullptr, kBoth, SetFlag<&Options::mono>,
+     "monochrome display (also when NO_COLOR is set)"},
+    {"keys", "SCRIPT", kBoth, TakeKeys,
+     "take keys from a key script (@FILE reads it from a file);\nimplies --headless"},
+    {"headless", nullptr, kBoth, SetFlag<&Options::headless>,
+     "no terminal: the screen lives only in memory"},
+    {"screen", "FILE", kBoth, StoreText<&Options::screen_file>,
+     "write the final screen as UTF-8 text to FILE"},
+    {"screen-raw", "FILE", kBoth, StoreText<&Options::screen_raw_file>,
+     "write the final screen as its 4000 raw bytes to FILE"},
+    {"help", nullptr, kBoth, SetFlag<&Options::help>, "show this text"},
+    {"version", nullptr, kBoth, SetFlag<&Options::version>, "show the version"},
+    {"", nullptr, kInstaller, nullptr, "ends the options: what follows is the letter"},
+};
+
+// getopt_long reports a long option by this code plus its row in the table.
+constexpr int kFirstOptionCode = 256;
+
+bool TakenBy(const OptionSpec& spec, OptionSet set) {
+  return (spec.programs & (1u << static_cast<int>(set))) != 0;
+}
+
+// The program's options in getopt_long's form, ended by a row of zeros.
+std::vector<option> LongOptions(OptionSet set) {
+  std::vector<option> options;
+  for (size_t row = 0; row < std::size(kOptionTable); ++row) {
+    const OptionSpec& spec = kOptionTable[row];
+    if (!TakenBy(spec, set) || *spec.name == '\0') continue;
+    options.push_back({spec.name, spec.value_name ? required_argument : no_argument, nullptr,
+                       kFirstOptionCode + static_cast<int>(row)});
   }
-  if (!inline_value && ApplyFlag(name, options)) return true;
-  if (inline_value && ApplyFlag(name, options)) {
-    error = name + " takes no value";
+  options.push_back({nullptr, 0, nullptr, 0});
+  return options;
+}
+
+// "--name" of a command-line word "--name=value".
+std::string OptionName(const char* word) {
+  const char* equals = std::strchr(word, '=');
+  return equals ? std::string(word, equals) : std::string(word);
+}
+
+// The word that held the option getopt_long has just returned.
+const char* OptionWord(char** argv) {
+  // A value given as the next word is that word itself; one given with "=" lies inside it.
+  bool separate_value = optarg != nullptr && optarg == argv[optind - 1];
+  return argv[optind - (separate_value ? 2 : 1)];
+}
+
+// "--name" of the option getopt_long reports by `code`.
+std::string LongName(int code) {
+  return std::string("--") + kOptionTable[code - kFirstOptionCode].name;
+}
+
+// What getopt_long refused, in one line.
+std::string Refusal(int found, char** argv) {
+  if (found == ':') return "option " + LongName(optopt) + " needs a value";
+  if (optopt >= kFirstOptionCode) return LongName(optopt) + " takes no value";
+  if (optopt != 0) return "unknown option -" + QuoteInput(std::string(1, char(optopt)));
+  return "unknown option " + QuoteInput(OptionName(argv[optind - 1]));
+}
+
+// Applies the option getopt_long found; false with `error` set on a fault.
+bool TakeOption(int found, char** argv, Options& options, std::string& error) {
+  if (found < kFirstOptionCode) {
+    error = Refusal(found, argv);
     return false;
   }
-  if (!IsValueOption(name)) {
-    error = "unknown option " + name;
+  const OptionSpec& spec = kOptionTable[found - kFirstOptionCode];
+  std::string name = OptionName(OptionWord(argv));
+  // getopt_long would take "--head" for "--headless": the table's names are the only ones.
+  if (name != LongName(found)) {
+    error = "unknown option " + QuoteInput(name);
     return false;
   }
-  if (!inline_value) {
-    if (i + 1 >= argc) {
-      error = "option " + name + " needs a value";
-      return false;
-    }
-    value = argv[++i];
+  return spec.apply(optarg ? optarg : "", options, error);
+}
+
+// The name the program was started by, as messages show it.
+std::string ProgramName(const char* path) {
+  std::string_view name = path;
+  if (auto slash = name.find_last_of('/'); slash != std::string_view::npos)
+    name.remove_prefix(slash + 1);
+  return QuoteInput(name);
+}
+
+// One option's lines of --help: the name and its value, then the text from column 21.
+std::string HelpLines(const OptionSpec& spec) {
+  constexpr size_t kNameWidth = 19;
+  std::string left = std::string("  --") + spec.name;
+  if (spec.value_name) left += std::string(" ") + spec.value_name;
+  left.resize(std::max(left.size(), kNameWidth), ' ');
+  std::string text;
+  for (const char* line = spec.help; line;) {
+    const char* end = std::strchr(line, '\n');
+    text += (text.empty() ? left : std::string(kNameWidth, ' ')) + " " +
+            (end ? std::string(line, end) : std::string(line)) + "\n";
+    line = end ? end + 1 : nullptr;
   }
-  bool ok = true;
-  if (!ApplyValueOption(name, value, set, options, error, ok)) {
-    error = "unknown option " + name;
-    return false;
-  }
-  return ok;
+  return text;
 }
 
 }  // namespace
@@ -121,31 +203,36 @@ bool ParseOption(int argc, char** argv, int& i, OptionSet set, Options& options,
 bool ParseOptions(int argc, char** argv, OptionSet set, Options& options, std::string& error) {
   const char* no_color = std::getenv("NO_COLOR");
   if (no_color && *no_color) options.mono = true;
-  if (argc > 0) {
-    options.program = argv[0];
-    if (auto slash = options.program.find_last_of('/'); slash != std::string::npos)
-      options.program.erase(0, slash + 1);
-  }
-  bool options_ended = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--" && !options_ended) {
-      options_ended = true;
-    } else if (options_ended || arg.rfind("--", 0) != 0) {
-      options.arguments.push_back(arg);
-    } else if (!ParseOption(argc, argv, i, set, options, error)) {
+  if (argc > 0) options.program = ProgramName(argv[0]);
+  std::vector<option> long_options = LongOptions(set);
+  // 0 starts getopt afresh, also after an earlier parse; its own messages stay unwritten.
+  optind = 0;
+  opterr = 0;
+  // "-": arguments come back in their place, as code 1, whatever POSIXLY_CORRECT says;
+  // ":": a missing value is told apart from an unknown option.
+  for (int found; (found = getopt_long(argc, argv, "-:", long_options.data(), nullptr)) != -1;) {
+    if (found == 1) {
+      options.arguments.push_back(optarg);
+    } else if (!TakeOption(found, argv, options, error)) {
       return false;
     }
   }
+  // Whatever follows "--".
+  for (int i = optind; i < argc; ++i) options.arguments.push_back(argv[i]);
   return true;
 }
 
 std::optional<int> StartCommandLine(int argc, char** argv, OptionSet set,
                                     const std::string& version_line, Options& options) {
   std::string error;
-  if (!ParseOptions(argc, argv, set, options, error)) {
-    std::cerr << options.program << ": " << error << " (see --help)\n";
-    return 2;
+  try {
+    if (!ParseOptions(argc, argv, set, options, error)) {
+      std::cerr << options.program << ": " << error << " (see --help)\n";
+      return 2;
+    }
+  } catch (const std::bad_alloc&) {
+    std::cerr << RunError(kHeapOverflow).ReportLine() << "\n";
+    return kHeapOverflow;
   }
   if (options.help) {
     std::cout << UsageText(set, options.program);
@@ -161,31 +248,17 @@ std::optional<int> StartCommandLine(int argc, char** argv, OptionSet set,
 std::string UsageText(OptionSet set, const std::string& program) {
   std::string text;
   if (set == OptionSet::kInstaller) {
-    text = "Usage: " + program + " [options] [letter]\n"
+    text = "Usage: " + program + " [options] [--] [letter]\n"
            "Installs QVR HST from QUIVER_R.HST in the current directory.\n"
            "The letter A-D pre-selects a main-menu entry (D quits at once).\n\n"
-           "Options:\n"
-           "  --drive X=DIR     map DOS drive X to a machine directory (repeatable;\n"
-           "                    default: C is the current directory)\n"
-           "  --lastdrive X     the last drive letter DOS reports (default E or the\n"
-           "                    highest mapped letter)\n"
-           "  --printer TARGET  where printed lines go: a file (appended) or |command\n"
-           "                    (default: the file QVRINST.PRN in the current directory)\n"
-           "  --run-with CMD    start programs as CMD HOSTPATH ARGS\n";
+           "Options:\n";
   } else {
     text = "Usage: " + program + " [options]\n"
            "Converts SUPP\\QVR.P in the current directory into SUPP\\QVRHST.FON.\n\n"
            "Options:\n";
   }
-  text +=
-      "  --mono            monochrome display (also when NO_COLOR is set)\n"
-      "  --keys SCRIPT     take keys from a key script (@FILE reads it from a file);\n"
-      "                    implies --headless\n"
-      "  --headless        no terminal: the screen lives only in memory\n"
-      "  --screen FILE     write the final screen as UTF-8 text to FILE\n"
-      "  --screen-raw FILE write the final screen as its 4000 raw bytes to FILE\n"
-      "  --help            show this text\n"
-      "  --version         show the version\n";
+  for (const OptionSpec& spec : kOptionTable)
+    if (TakenBy(spec, set)) text += HelpLines(spec);
   return text;
 }
 

@@ -26,6 +26,8 @@ void CheckIo(int error, std::source_location loc = std::source_location::current
 /// to `main`, which writes the screen files and returns the code.
 struct ProgramExit {
   int code;
+  /// Why, for standard error once the terminal is restored; empty when the screen says it all.
+  std::string message = {};
 };
 
 }  // namespace qvr

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <new>
 
+#include "platform/quote.h"
 #include "platform/run_error.h"
 #include "platform/frontend.h"
 
@@ -17,7 +18,7 @@ void WriteScreenFile(const std::string& path, const char* bytes, size_t count) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes, static_cast<std::streamsize>(count));
   out.close();
-  if (!out) std::cerr << "cannot write screen file " << path << "\n";
+  if (!out) std::cerr << "cannot write screen file " << QuoteInput(path) << "\n";
 }
 
 }  // namespace
@@ -34,6 +35,24 @@ void WriteScreenFiles(const Options& options, const TextPage& page, const std::s
 
 namespace {
 
+// Headless without a key script: every wish for a key ends the run.
+class NoKeys : public KeySource {
+ public:
+  uint8_t Read() override { throw KeyScriptEnded{"no keys to read: --headless without --keys"}; }
+  bool Waiting() override { return false; }
+};
+
+// The terminal's keys; the terminal itself stays with the runner, which closes it.
+class TerminalKeys : public KeySource {
+ public:
+  explicit TerminalKeys(Frontend& terminal) : terminal_(terminal) {}
+  uint8_t Read() override { return terminal_.Read(); }
+  bool Waiting() override { return terminal_.Waiting(); }
+
+ private:
+  Frontend& terminal_;
+};
+
 // Connects the keyboard: a key script (headless) or the terminal. Returns an error text.
 std::string ConnectKeys(const Options& options, Machine& machine, Frontend* terminal) {
   if (options.keys) {
@@ -45,17 +64,9 @@ std::string ConnectKeys(const Options& options, Machine& machine, Frontend* term
     });
     machine.keyboard.SetSource(std::move(script));
   } else if (terminal) {
-    struct TerminalKeys : KeySource {
-      Frontend& terminal;
-      explicit TerminalKeys(Frontend& t) : terminal(t) {}
-      uint8_t Read() override { return terminal.Read(); }
-      bool Waiting() override { return terminal.Waiting(); }
-    };
     machine.keyboard.SetSource(std::make_unique<TerminalKeys>(*terminal));
   } else {
-    // Headless without a script: the keyboard is a script that has already run out.
-    std::string error;
-    machine.keyboard.SetSource(ScriptKeys::Parse("", error));
+    machine.keyboard.SetSource(std::make_unique<NoKeys>());
   }
   return "";
 }
@@ -64,12 +75,13 @@ int RunBody(Machine& machine, const std::function<int(Machine&)>& body, std::str
   try {
     return body(machine);
   } catch (const ProgramExit& exit) {
+    report = exit.message;
     return exit.code;
   } catch (const RunError& error) {
     report = error.ReportLine();
     return error.code;
-  } catch (const KeyScriptEnded&) {
-    report = "key script ended";
+  } catch (const KeyScriptEnded& ended) {
+    report = ended.message;
     return 250;
   } catch (const std::bad_alloc&) {
     report = RunError(kHeapOverflow).ReportLine();
@@ -77,12 +89,11 @@ int RunBody(Machine& machine, const std::function<int(Machine&)>& body, std::str
   }
 }
 
-}  // namespace
-
-int RunOnMachine(const Options& options, const std::function<int(Machine&)>& body,
-                 TerminalOpener open_terminal) {
-  std::signal(SIGPIPE, SIG_IGN);
-  Machine machine(options.headless, options.printer.empty() ? Printer::kDefaultTarget : options.printer);
+// The run itself; the caller answers a heap that runs out while it is set up or ended.
+int RunGuarded(const Options& options, const std::function<int(Machine&)>& body,
+               TerminalOpener open_terminal) {
+  Machine machine(options.headless,
+                  options.printer.empty() ? Printer::kDefaultTarget : options.printer);
   if (options.mono) machine.page.video_mode = 7;
   std::string error = machine.dos.Configure({options.drives, options.lastdrive, options.run_with});
   std::unique_ptr<Frontend> terminal;
@@ -106,6 +117,20 @@ int RunOnMachine(const Options& options, const std::function<int(Machine&)>& bod
   }
   if (!report.empty()) std::cerr << report << "\n";
   return code;
+}
+
+}  // namespace
+
+int RunOnMachine(const Options& options, const std::function<int(Machine&)>& body,
+                 TerminalOpener open_terminal) {
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    return RunGuarded(options, body, open_terminal);
+  } catch (const std::bad_alloc&) {
+    // A terminal already taken over is given back as the stack unwinds.
+    std::cerr << RunError(kHeapOverflow).ReportLine() << "\n";
+    return kHeapOverflow;
+  }
 }
 
 }  // namespace qvr

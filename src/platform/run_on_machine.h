@@ -15,10 +15,11 @@ class Frontend;
 using TerminalOpener = std::unique_ptr<Frontend> (*)(bool mono, std::string& error);
 
 /// Sets up a machine from the options (drives, display, keys), runs `body` on it and ends every
-/// path the same way: the screen files written, the terminal restored, a run-time error
-/// report or "key script ended" on standard error. Returns the exit code: body's result,
-/// the code of a ProgramExit, the number of a RunError, 250 for a run-out key script, 2 when
-/// the options cannot be honoured.
+/// path the same way: the screen files written, the terminal restored, then one line on
+/// standard error where there is something to say (a run-time error report, the reason of a
+/// fatal error, "key script ended"). Returns the exit code: body's result, the code of a
+/// ProgramExit, the number of a RunError (203 when the heap runs out, also while setting up),
+/// 250 when a key is wanted and there is none, 2 when the options cannot be honoured.
 int RunOnMachine(const Options& options, const std::function<int(Machine&)>& body,
                  TerminalOpener open_terminal = nullptr);
 

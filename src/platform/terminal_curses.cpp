@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "platform/quote.h"
 #include "platform/run_error.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_look.h"
@@ -237,7 +238,8 @@ std::unique_ptr<Terminal> Terminal::Open(bool mono, std::string& error) {
   if (!StartCurses(*state, mono)) {
     RestoreSignalHandlers(*state);
     const char* term = std::getenv("TERM");
-    error = std::string("cannot use the terminal (TERM=") + (term ? term : "") + ")";
+    error = "cannot use the terminal (TERM=" + QuoteInput(term ? term : "") +
+            "); use --keys or --headless";
     return nullptr;
   }
   return std::unique_ptr<Terminal>(new Terminal(std::move(state)));
@@ -259,7 +261,8 @@ uint8_t Terminal::Read() {
   State& state = *state_;
   for (;;) {
     ThrowIfEndRequested();
-    if (!state.keys.empty()) {
+    // While the notice hides the page, keys are held: none acts on a page nobody can see.
+    if (!state.keys.empty() && !TooSmall()) {
       uint8_t code = state.keys.front();
       state.keys.pop_front();
       return code;
@@ -272,7 +275,7 @@ uint8_t Terminal::Read() {
 bool Terminal::Waiting() {
   ThrowIfEndRequested();
   if (state_->keys.empty()) TakeInput(*state_, 0);
-  return !state_->keys.empty();
+  return !state_->keys.empty() && !TooSmall();
 }
 
 void Terminal::Suspend() {

@@ -16,8 +16,9 @@ TEST(TerminalKeysTest, CursesKeyCodesBecomeDosCodes) {
       {KEY_RIGHT, {0, 77}},  {KEY_HOME, {0, 71}},   {KEY_END, {0, 79}},
       {KEY_PPAGE, {0, 73}},  {KEY_NPAGE, {0, 81}},  {KEY_IC, {0, 82}},
       {KEY_DC, {0, 83}},     {KEY_F(1), {0, 59}},   {KEY_F(10), {0, 68}},
-      {KEY_ENTER, {13}},     {KEY_BACKSPACE, {8}},  {KEY_F(11), {}},
-      {KEY_MOUSE, {}},
+      {KEY_F(5), {0, 63}},   {KEY_A1, {0, 71}},     {KEY_C3, {0, 81}},
+      {KEY_BTAB, {0, 15}},   {KEY_ENTER, {13}},     {KEY_BACKSPACE, {8}},
+      {KEY_F(11), {}},       {KEY_MOUSE, {}},       {KEY_RESIZE, {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosKeyCodes(true, c.key), c.codes) << "curses key " << c.key;

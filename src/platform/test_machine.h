@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -11,23 +12,32 @@ namespace qvr {
 
 struct TestMachine {
   Machine machine{true};
+  /// The page as each {Shot} of the script found it.
+  std::vector<TextPage> shots;
 
   explicit TestMachine(const std::string& keys = "", bool mono = false) {
     if (mono) machine.page.video_mode = 7;
     SetKeys(keys);
   }
+  TestMachine(const TestMachine&) = delete;
+  TestMachine& operator=(const TestMachine&) = delete;
+
   void SetKeys(const std::string& keys) {
     std::string error;
     auto script = ScriptKeys::Parse(keys, error);
     EXPECT_TRUE(script) << error;
+    if (script) script->SetShotHandler([this](int) { shots.push_back(machine.page); });
     machine.keyboard.SetSource(std::move(script));
   }
-  /// The characters of a row from a 1-based column, as code page 437 bytes.
-  std::string Text(int column, int row, int length) const {
+  /// The characters of a row of a page from a 1-based column, as code page 437 bytes.
+  static std::string TextOf(const TextPage& page, int column, int row, int length) {
     std::string text;
     for (int col = column; col < column + length; ++col)
-      text += static_cast<char>(machine.page.CharAt(col, row));
+      text += static_cast<char>(page.CharAt(col, row));
     return text;
+  }
+  std::string Text(int column, int row, int length) const {
+    return TextOf(machine.page, column, row, length);
   }
   uint8_t Attr(int column, int row) const { return machine.page.AttrAt(column, row); }
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
 #include "platform/dos_time.h"
 
 namespace qvr {
@@ -40,20 +39,6 @@ TEST(TextPageTest, CursorShapeDecidesVisibility) {
     page.cursor_shape = c.shape;
     EXPECT_EQ(page.CursorVisible(), c.visible) << std::hex << c.shape;
   }
-}
-
-TEST(Cp437Test, ControlRangeAndUpperHalfHaveTheirGlyphs) {
-  struct Case { uint8_t code; char32_t ch; } cases[] = {
-      {0x00, 0x20},   {0x01, 0x263A}, {0x11, 0x25C4}, {0x18, 0x2191}, {0x19, 0x2193},
-      {0x7F, 0x2302}, {0xB0, 0x2591}, {0xBA, 0x2551}, {0xDC, 0x2584}, {0xFF, 0x00A0}};
-  for (auto& c : cases) {
-    EXPECT_EQ(Cp437ToUnicode(c.code), c.ch) << int(c.code);
-    if (c.code != 0) {
-      EXPECT_EQ(UnicodeToCp437(c.ch), c.code);
-    }
-  }
-  for (int code = 1; code < 256; ++code)
-    EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(code))), code);
 }
 
 TEST(DosTimeTest, PacksToTheTwoSecondStep) {

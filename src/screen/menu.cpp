@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
+
 namespace qvr {
 
 void DrawMenuEntry(Screen& screen, std::span<const char* const> texts, int entry,
@@ -35,8 +37,8 @@ int ChooseMenuEntry(Screen& screen, std::span<const char* const> texts) {
       DrawMenuEntry(screen, texts, current, true);
       return current;
     }
-    if (code == 72) current = current == 1 ? count : current - 1;
-    if (code == 80) current = current == count ? 1 : current + 1;
+    if (code == kUpScan) current = current == 1 ? count : current - 1;
+    if (code == kDownScan) current = current == count ? 1 : current + 1;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/key_codes.h"
+
 namespace qvr {
 
 void WriteAt(Screen& screen, const std::string& text, int column, int row, uint8_t attr) {
@@ -104,10 +106,10 @@ int ReadMenuKey(Screen& screen) {
   Keyboard& keyboard = screen.machine.keyboard;
   int key = keyboard.ReadKey();
   if (key >= 'a' && key <= 'z') key -= 32;
-  if (key == 27) return 254;
-  if (key == 0) return keyboard.ReadKey();
-  if (key == 13) return 0;
-  if (key == 32) return 32;
+  if (key == kEscKey) return 254;
+  if (key == kExtendedKey) return keyboard.ReadKey();
+  if (key == kEnterKey) return 0;
+  if (key == ' ') return ' ';
   return (key - 64) & 0xFF;
 }
 
@@ -135,8 +137,8 @@ void InputLine(Screen& screen, int column, int row, int max_length) {
   bool first = true;
   for (;;) {
     uint8_t key = screen.machine.keyboard.ReadKey();
-    if (key == 13) break;
-    if (key == 8) {
+    if (key == kEnterKey) break;
+    if (key == kBackspaceKey) {
       console.Write("\b \b");
       if (!screen.InputBuffer.empty()) screen.InputBuffer.pop_back();
     } else if (static_cast<int>(screen.InputBuffer.size()) < max_length) {
@@ -151,13 +153,38 @@ void InputLine(Screen& screen, int column, int row, int max_length) {
   console.Window(1, 1, TextPage::kCols, TextPage::kRows);
 }
 
+namespace {
+
+// What each fatal code shows on row 24 (codes 4 and 5 nothing) and the line that tells a
+// user or a script on standard error which file stopped the installer, and why.
+struct FatalMessage {
+  int code;
+  const char* screen_text;
+  const char* reason;
+};
+constexpr FatalMessage kFatalMessages[] = {
+    {1, "Cannot locate QVRHST.EXE",
+     "QVRHST.EXE cannot be opened for reading and writing (missing or read-only)"},
+    {2, "Something is wrong with QVRHST.EXE. Please reinstall.",
+     "QVRHST.EXE is damaged: its settings block is not where it belongs"},
+    {4, "", "QVRFER.COM cannot be opened for reading and writing (missing or read-only)"},
+    {5, "", "QVRFER.COM is damaged: its settings block is not where it belongs"},
+};
+
+const FatalMessage* FatalMessageOf(int code) {
+  for (const FatalMessage& message : kFatalMessages)
+    if (message.code == code) return &message;
+  return nullptr;
+}
+
+}  // namespace
+
 void FatalError(Screen& screen, int code) {
-  const char* message = code == 1   ? "Cannot locate QVRHST.EXE"
-                        : code == 2 ? "Something is wrong with QVRHST.EXE. Please reinstall."
-                                    : "";
-  WriteAt(screen, message, 2, 24, screen.TitleColor);
+  const FatalMessage* message = FatalMessageOf(code);
+  WriteAt(screen, message ? message->screen_text : "", 2, 24, screen.TitleColor);
   SetCursor(screen, true);
-  throw ProgramExit{1};
+  std::string line = "Fatal error " + std::to_string(code);
+  throw ProgramExit{1, message ? line + ": " + message->reason : line + "."};
 }
 
 }  // namespace qvr

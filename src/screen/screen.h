@@ -16,7 +16,7 @@ using SavedScreen = std::array<uint8_t, TextPage::kBytes>*;
 /// The text-screen toolkit's state: colour scheme, cursor shapes, the screen stack and the
 /// input field's buffer.
 struct Screen {
-  explicit Screen(Machine& h) : machine(h) {}
+  explicit Screen(Machine& run_machine) : machine(run_machine) {}
 
   Machine& machine;
   uint8_t NormalColor = 0x0A;
@@ -57,7 +57,8 @@ void SetCursor(Screen& screen, bool visible);
 int ReadMenuKey(Screen& screen);
 /// Edits InputBuffer in a field at (column, row) of at most max_length characters.
 void InputLine(Screen& screen, int column, int row, int max_length);
-/// Writes the message of a fatal code on row 24 and ends the program with exit code 1.
+/// Writes the message of a fatal code on row 24 and ends the program with exit code 1; the
+/// file and the reason go to standard error once the terminal is restored.
 [[noreturn]] void FatalError(Screen& screen, int code);
 
 }  // namespace qvr

@@ -177,11 +177,17 @@ TEST(InputLineTest, OnRow24TheWindowOpensUpwardsAndTheCursorStartsAtTheField) {
 }
 
 TEST(FatalErrorTest, WritesMessageShowsCursorAndExitsWithOne) {
-  struct Case { int code; std::string text; } cases[] = {
-      {1, "Cannot locate QVRHST.EXE"},
-      {2, "Something is wrong with QVRHST.EXE. Please reinstall."},
-      {4, ""},
-      {5, ""}};
+  struct Case { int code; std::string text, line; } cases[] = {
+      {1, "Cannot locate QVRHST.EXE",
+       "Fatal error 1: QVRHST.EXE cannot be opened for reading and writing (missing or "
+       "read-only)"},
+      {2, "Something is wrong with QVRHST.EXE. Please reinstall.",
+       "Fatal error 2: QVRHST.EXE is damaged: its settings block is not where it belongs"},
+      {4, "",
+       "Fatal error 4: QVRFER.COM cannot be opened for reading and writing (missing or "
+       "read-only)"},
+      {5, "", "Fatal error 5: QVRFER.COM is damaged: its settings block is not where it belongs"},
+      {3, "", "Fatal error 3."}};
   for (auto& c : cases) {
     TestScreen t;
     WriteAt(t.screen, "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~", 2, 24, 0x07);
@@ -190,6 +196,7 @@ TEST(FatalErrorTest, WritesMessageShowsCursorAndExitsWithOne) {
       FAIL() << "returned";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.code, 1);
+      EXPECT_EQ(exit.message, c.line);  // for standard error, after the terminal is restored
     }
     std::string shown = t.Text(2, 24, static_cast<int>(c.text.size()) + 1);
     EXPECT_EQ(shown, c.text + "~") << c.code;  // the row is not cleared first

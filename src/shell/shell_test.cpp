@@ -45,7 +45,7 @@ TEST(RunInstallerTest, CommandLineLetterAndMenuKeysDispatch) {
       {"up from quit reaches C", {}, "{Up}{Enter}{Enter}", "C"},
       {"up wraps from install to quit", {}, "{Down}{Up}{Enter}", ""},
       {"Esc and digits do nothing", {}, "{Esc}5{Up}{Enter}{Enter}", "C"},
-      {"keys typed before the menu are lost", {}, "{Burst}a{/Burst}{Enter}", ""},
+      {"keys typed ahead are lost to the next menu", {}, "{Burst}ab{/Burst}{Enter}", "A"},
   };
   for (auto& c : cases) {
     TestApp t(c.keys);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the installer in a real terminal (a detached tmux pane with a shell in it) and checks
 # what a user sees: the title screen and its colours, the moving highlight, the drive table
-# build, the enlarge notice of a small terminal, and that the terminal is given back as it
-# was, with the exit banner left on the normal screen, after a normal end, Ctrl-C and SIGTERM.
+# build, the enlarge notice of a small terminal and the keys it holds, the refusal of a
+# terminal that cannot place the cursor, and that the terminal is given back as it was, with
+# the exit banner left on the normal screen, after a normal end, Ctrl-C and SIGTERM.
 # Usage: run.sh BUILD_DIR. Exit 0 passed, 1 failed, 77 skipped (no tmux).
 set -u
 
@@ -242,6 +243,32 @@ else
 fi
 tm send-keys -t small C-c
 check_end small 130
+
+# Keys typed while the notice hides the page are held: Enter does not quit unseen, but once
+# the page can be seen again.
+start held 60 20
+if wait_for 5 pane_has held "$notice"; then
+  tm send-keys -t held Enter
+  sleep 1
+  ended held && fail "held: a key acted on the hidden page"
+  pane_has held "$notice" || fail "held: the notice went away while the terminal is small"
+  tm resize-window -t held -x 80 -y 25
+  check_end held 0
+else
+  fail "held: no enlarge notice"
+fi
+
+# A terminal type that cannot place the cursor is refused with what to use instead.
+tm new-session -d -s dumb -x 80 -y 25 \
+  "env TERM=dumb $(printf '%q' "$program"); echo EXIT=\$?; sleep 30"
+dumb_ended() { pane_has dumb '^EXIT='; }
+if wait_for 5 dumb_ended; then
+  pane_has dumb '^EXIT=2$' || fail "dumb: $(screen dumb | grep '^EXIT='), expected EXIT=2"
+  pane_has dumb 'cannot use the terminal (TERM=dumb); use --keys or --headless' ||
+    fail "dumb: the refusal does not say what to use"$'\n'"$(screen dumb)"
+else
+  fail "dumb: the installer did not end"
+fi
 
 # SIGTERM ends the program as Ctrl-C does, with its own exit code.
 start term 80 25
