@@ -230,6 +230,16 @@ else
   fail "drive: no marking screen"$'\n'"$(screen drive)"
 fi
 
+# Ctrl-C in the marking screen ends the program, and the work file goes with it.
+start drivec 80 25 --drive "C=$work/tree" b
+if wait_for 5 pane_has drivec "Stored =   0"; then
+  tm send-keys -t drivec C-c
+  check_end drivec 130
+  [ -e "$work/tree/QVRDRV.TBL" ] && fail "drivec: QVRDRV.TBL left behind after Ctrl-C"
+else
+  fail "drivec: no marking screen"
+fi
+
 # A small terminal shows the notice until it is enlarged; Ctrl-C then ends the program.
 start small 60 20
 notice="Please enlarge the terminal to at least 80 x 25"
