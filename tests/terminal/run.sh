@@ -233,6 +233,7 @@ fi
 # Ctrl-C in the marking screen ends the program, and the work file goes with it.
 start drivec 80 25 --drive "C=$work/tree" b
 if wait_for 5 pane_has drivec "Stored =   0"; then
+  [ -e "$work/tree/QVRDRV.TBL" ] || fail "drivec: no QVRDRV.TBL while the paths are marked"
   tm send-keys -t drivec C-c
   check_end drivec 130
   [ -e "$work/tree/QVRDRV.TBL" ] && fail "drivec: QVRDRV.TBL left behind after Ctrl-C"
