@@ -1,8 +1,8 @@
 #include "drivetable/drive_scan.h"
 
-#include "platform/run_error.h"
 #include "drivetable/build_window.h"
 #include "drivetable/table_file.h"
+#include "platform/run_error.h"
 #include "screen/screen.h"
 
 namespace qvr {

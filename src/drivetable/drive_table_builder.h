@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/dos.h"
 #include "platform/pstring.h"
-#include "app/app.h"
 
 namespace qvr {
 

@@ -2,8 +2,8 @@
 
 #include "drivetable/build_window.h"
 #include "drivetable/table_file.h"
-#include "settings/settings_blocks.h"
 #include "screen/screen.h"
+#include "settings/settings_blocks.h"
 
 namespace qvr {
 namespace {

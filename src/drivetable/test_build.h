@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_files.h"
+#include "app/test_app.h"
 #include "drivetable/drive_table_builder.h"
 #include "drivetable/table_file.h"
 #include "formats/stand_in.h"
+#include "platform/test_files.h"
 #include "screen/screen.h"
-#include "app/test_app.h"
 
 namespace qvr {
 
