@@ -142,8 +142,8 @@ int MatchingEntries(const DosState& state, int drive, const Located& dir,
   bool has_sub_directories = std::any_of(entries.begin(), entries.end(), [](const DosEntry& e) {
     return (e.attr & kAttrDirectory) != 0;
   });
-  if (status.settled && has_sub_directories)
-    KeepDirectory(state, dir.native_path, status.stamp, entries);
+  if (has_sub_directories)
+    KeepDirectory(state, dir.native_path, status.stamp, status.settled, entries);
   // Every directory but the root lists itself and its parent first, stamped as the directory.
   if (dir.native_path != state.drives[drive]->root) {
     entries.insert(entries.begin(), {DosEntry{"", ".", kAttrDirectory, status.dos_stamp, 0},
@@ -286,6 +286,7 @@ bool FreshAttributes(Located& located) {
 
 int Locate(const DosState& state, const DosPath& path, Located& located, bool fresh_target) {
   const std::string& root = state.drives[path.drive]->root;
+  ForgetChangedDirectories(state);
   located = Located{};
   located.dir = root;
   if (path.parts.empty()) {
@@ -316,10 +317,14 @@ int LocateDosPath(const DosState& state, const std::string& text, Located& locat
 
 Dos::Dos() : state_(std::make_unique<State>()) {}
 
-Dos::~Dos() { CloseAllFiles(*state_); }
+Dos::~Dos() {
+  CloseAllFiles(*state_);
+  ForgetDirectories(*state_);
+}
 
 std::string Dos::Configure(const Config& config) {
   CloseAllFiles(*state_);
+  ForgetDirectories(*state_);
   ExecHooks* hooks = state_->hooks;
   static_cast<DosState&>(*state_) = DosState{};
   state_->hooks = hooks;

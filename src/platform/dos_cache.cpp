@@ -24,42 +24,90 @@ const DosEntry* FindKeptByName(const std::vector<DosEntry>& entries, const std::
   return it != entries.end() && it->dos_name == name ? &*it : nullptr;
 }
 
+void Forget(const DosState& state, const std::string& native_dir) {
+  auto kept = state.directory_cache.find(native_dir);
+  if (kept == state.directory_cache.end()) return;
+  int watch = kept->second.watch;
+  state.directory_cache.erase(kept);
+  if (watch < 0) return;
+  UnwatchHostDirectory(state, watch);
+  // One directory reached by two paths has one watch: it went with either.
+  std::erase_if(state.directory_cache, [watch](const auto& other) {
+    return other.second.watch == watch;
+  });
+}
+
 // When too many directories are kept, those not used lately go: all but the last half of
 // the limit, so that this happens once in that many new directories.
 void Trim(const DosState& state) {
   auto& cache = state.directory_cache;
   if (cache.size() <= kCachedDirectories) return;
   uint64_t recent = state.directory_uses - kCachedDirectories / 2;
-  std::erase_if(cache, [recent](const auto& kept) { return kept.second.last_use <= recent; });
+  std::vector<std::string> old;
+  for (const auto& [native_dir, kept] : cache)
+    if (kept.last_use <= recent) old.push_back(native_dir);
+  for (const std::string& native_dir : old) Forget(state, native_dir);
+}
+
+// A watched directory is unchanged while its watch reports nothing, which is checked once
+// for all before each path; any other one while its stamp stays.
+bool StillValid(const CachedDirectory& kept, const std::string& native_dir) {
+  if (kept.watch >= 0) return true;
+  DirectoryStamp stamp;
+  bool settled = false;
+  return StampHostDirectory(native_dir, stamp, settled) == 0 && stamp == kept.stamp;
 }
 
 }  // namespace
 
 void KeepDirectory(const DosState& state, const std::string& native_dir,
-                   const DirectoryStamp& stamp, const std::vector<DosEntry>& entries) {
+                   const DirectoryStamp& stamp, bool settled,
+                   const std::vector<DosEntry>& entries) {
+  // A change in the same step of the machine's clock as the stamp would not show in it.
+  if (!settled) return;
+  Forget(state, native_dir);
+  // The watch reports changes from now on; one made since the directory was read shows in
+  // its stamp.
+  int watch = WatchHostDirectory(state, native_dir);
+  DirectoryStamp now;
+  bool now_settled = false;
+  if (watch >= 0 && (StampHostDirectory(native_dir, now, now_settled) != 0 || !(now == stamp))) {
+    UnwatchHostDirectory(state, watch);
+    return;
+  }
   CachedDirectory& kept = state.directory_cache[native_dir];
   kept.stamp = stamp;
   kept.entries = entries;
   std::sort(kept.entries.begin(), kept.entries.end(), ByDosName);
   kept.last_use = ++state.directory_uses;
+  kept.watch = watch;
   Trim(state);
+}
+
+void ForgetChangedDirectories(const DosState& state) {
+  if (WatchedDirectoriesChanged(state)) ForgetDirectories(state);
+}
+
+void ForgetDirectories(const DosState& state) {
+  state.directory_cache.clear();
+  CloseDirectoryWatches(state);
 }
 
 bool FindDosEntry(const DosState& state, const std::string& root, const std::string& native_dir,
                   const std::string& name, DosEntry& found) {
-  DirectoryStamp stamp;
-  bool settled = false;
-  bool stamped = StampHostDirectory(native_dir, stamp, settled) == 0;
   auto kept = state.directory_cache.find(native_dir);
-  if (stamped && kept != state.directory_cache.end() && kept->second.stamp == stamp) {
+  if (kept != state.directory_cache.end() && StillValid(kept->second, native_dir)) {
     kept->second.last_use = ++state.directory_uses;
     const DosEntry* entry = FindKeptByName(kept->second.entries, name);
     if (entry) found = *entry;
     return entry != nullptr;
   }
+  DirectoryStamp stamp;
+  bool settled = false;
+  bool stamped = StampHostDirectory(native_dir, stamp, settled) == 0;
   std::vector<DosEntry> entries;
   if (ReadDosDirectory(root, native_dir, entries) != 0) return false;
-  if (stamped && settled) KeepDirectory(state, native_dir, stamp, entries);
+  if (stamped) KeepDirectory(state, native_dir, stamp, settled, entries);
   const DosEntry* entry = FindByName(entries, name);
   if (entry) found = *entry;
   return entry != nullptr;

@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/inotify.h>
+#endif
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -152,28 +155,38 @@ int RunAndWait(std::vector<std::string> argv, const std::string& dir, int& exit_
   return error;
 }
 
-}  // namespace
-
-namespace {
+#if defined(__APPLE__)
+const struct timespec& ModifiedAt(const struct stat& info) { return info.st_mtimespec; }
+const struct timespec& ChangedAt(const struct stat& info) { return info.st_ctimespec; }
+#else
+const struct timespec& ModifiedAt(const struct stat& info) { return info.st_mtim; }
+const struct timespec& ChangedAt(const struct stat& info) { return info.st_ctim; }
+#endif
 
 // The stamp of a directory from its status, taken at `now` or later.
 void StampFromStatus(const struct stat& info, const struct timespec& now, DirectoryStamp& stamp,
                      bool& settled) {
-  stamp = DirectoryStamp{info.st_dev, info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
-                         info.st_ctim.tv_sec, info.st_ctim.tv_nsec};
+  const struct timespec& modified = ModifiedAt(info);
+  const struct timespec& changed = ChangedAt(info);
+  stamp = DirectoryStamp{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+                         modified.tv_sec, modified.tv_nsec, changed.tv_sec, changed.tv_nsec};
   // A file system keeps times to some step; a change within the step of the last one would
   // leave the stamp as it is. Times without a fraction of a second come from one with steps
   // of a second or two (FAT), the others from steps of at most 10 ms.
-  bool whole_seconds = info.st_mtim.tv_nsec == 0 && info.st_ctim.tv_nsec == 0;
+  bool whole_seconds = modified.tv_nsec == 0 && changed.tv_nsec == 0;
   int64_t step_ns = whole_seconds ? 2'000'000'000 : 20'000'000;
   auto ns = [](const struct timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-  settled = ns(now) - std::max(ns(info.st_mtim), ns(info.st_ctim)) > step_ns;
+  settled = ns(now) - std::max(ns(modified), ns(changed)) > step_ns;
 }
 
-// The coarse clock is the one the kernel stamps files with.
+// The coarse clock, where there is one, is the one the kernel stamps files with.
 struct timespec CoarseNow() {
   struct timespec now {};
+#if defined(CLOCK_REALTIME_COARSE)
   clock_gettime(CLOCK_REALTIME_COARSE, &now);
+#else
+  clock_gettime(CLOCK_REALTIME, &now);
+#endif
   return now;
 }
 
@@ -215,6 +228,58 @@ int StampHostDirectory(const std::string& native_dir, DirectoryStamp& stamp, boo
   StampFromStatus(info, now, stamp, settled);
   return kDosOk;
 }
+
+#if defined(__linux__)
+
+int WatchHostDirectory(const DosState& state, const std::string& native_dir) {
+  if (state.directory_watches == -1) {
+    state.directory_watches = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    // Without watches (too many instances, say) kept directories are stamped on each lookup.
+    if (state.directory_watches < 0) state.directory_watches = -2;
+  }
+  if (state.directory_watches < 0) return -1;
+  constexpr uint32_t kEntryChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                     IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+  int watch = inotify_add_watch(state.directory_watches, native_dir.c_str(), kEntryChanges);
+  return watch >= 0 ? watch : -1;
+}
+
+void UnwatchHostDirectory(const DosState& state, int watch) {
+  if (state.directory_watches >= 0) inotify_rm_watch(state.directory_watches, watch);
+}
+
+bool WatchedDirectoriesChanged(const DosState& state) {
+  if (state.directory_watches < 0) return false;
+  bool changed = false;
+  alignas(struct inotify_event) char reports[4096];
+  ssize_t got;
+  while ((got = read(state.directory_watches, reports, sizeof reports)) > 0) {
+    for (ssize_t at = 0; at < got;) {
+      const auto* report = reinterpret_cast<const struct inotify_event*>(reports + at);
+      // The end of a watch this program removed itself is no change.
+      if (report->mask != IN_IGNORED) changed = true;
+      at += static_cast<ssize_t>(sizeof(struct inotify_event) + report->len);
+    }
+  }
+  return changed;
+}
+
+void CloseDirectoryWatches(const DosState& state) {
+  if (state.directory_watches >= 0) {
+    close(state.directory_watches);
+    state.directory_watches = -1;
+  }
+}
+
+#else
+
+// Without watches kept directories are stamped on each lookup.
+int WatchHostDirectory(const DosState&, const std::string&) { return -1; }
+void UnwatchHostDirectory(const DosState&, int) {}
+bool WatchedDirectoriesChanged(const DosState&) { return false; }
+void CloseDirectoryWatches(const DosState&) {}
+
+#endif
 
 int StatHostEntry(const std::string& native_path, DosEntry& entry) {
   struct stat info;

@@ -40,6 +40,9 @@ struct CachedDirectory {
   DirectoryStamp stamp;
   std::vector<DosEntry> entries;
   uint64_t last_use = 0;
+  /// The machine's watch on the directory, which reports every change of its entries;
+  /// -1 when there is none and the stamp is compared on every lookup instead.
+  int watch = -1;
 };
 
 /// A directory's own status, taken as it is opened for reading, before its entries are read.
@@ -89,6 +92,9 @@ struct DosState {
   /// lookups as it has directories. Only names and the directory bit are taken from here.
   mutable std::unordered_map<std::string, CachedDirectory> directory_cache;
   mutable uint64_t directory_uses = 0;
+  /// Where the watches on kept directories report changes; -1 before the first watch,
+  /// -2 when the machine cannot watch directories.
+  mutable int directory_watches = -1;
 };
 
 struct Dos::State : DosState {};
@@ -128,9 +134,15 @@ int ReadDosDirectory(const std::string& root, const std::string& host_dir,
 /// are as now; its other attributes, stamp and size may be older.
 bool FindDosEntry(const DosState& state, const std::string& root, const std::string& native_dir,
                   const std::string& name, DosEntry& found);
-/// Keeps the entries of a directory, read after it was stamped, for later lookups.
+/// Keeps the entries of a directory, read after it was stamped, for later lookups (a
+/// directory that is not settled is not kept).
 void KeepDirectory(const DosState& state, const std::string& native_dir,
-                   const DirectoryStamp& stamp, const std::vector<DosEntry>& entries);
+                   const DirectoryStamp& stamp, bool settled, const std::vector<DosEntry>& entries);
+/// Drops every kept directory when a watched one has changed; called before each lookup of
+/// a path.
+void ForgetChangedDirectories(const DosState& state);
+/// Drops every kept directory and its watch.
+void ForgetDirectories(const DosState& state);
 /// Whether `path` is `dir` or lies below it (both absolute, without symbolic links).
 bool IsInsideDir(const std::string& dir, const std::string& path);
 std::string JoinHostPath(const std::string& dir, const std::string& name);
@@ -144,6 +156,15 @@ int ListHostDirectory(const std::string& root, const std::string& host_dir,
 /// The stamp of a machine directory, and whether it is settled: changed long enough ago that
 /// a later change cannot carry the same times, so that what is read from it now may be kept.
 int StampHostDirectory(const std::string& native_dir, DirectoryStamp& stamp, bool& settled);
+/// Puts a watch on a machine directory that reports every change of its entries from now on;
+/// -1 when the machine cannot.
+int WatchHostDirectory(const DosState& state, const std::string& native_dir);
+void UnwatchHostDirectory(const DosState& state, int watch);
+/// Whether a watched directory has reported a change since the last call (reading the
+/// reports).
+bool WatchedDirectoriesChanged(const DosState& state);
+/// Ends all watches.
+void CloseDirectoryWatches(const DosState& state);
 /// Attributes, stamp and size of one machine entry.
 int StatHostEntry(const std::string& native_path, DosEntry& entry);
 /// The path of an existing machine directory with symbolic links resolved; else the errno.
