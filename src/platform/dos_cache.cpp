@@ -49,6 +49,17 @@ void Trim(const DosState& state) {
   for (const std::string& native_dir : old) Forget(state, native_dir);
 }
 
+void Store(const DosState& state, const std::string& native_dir, const DirectoryStamp& stamp,
+           int watch, const std::vector<DosEntry>& entries) {
+  CachedDirectory& kept = state.directory_cache[native_dir];
+  kept.stamp = stamp;
+  kept.entries = entries;
+  std::sort(kept.entries.begin(), kept.entries.end(), ByDosName);
+  kept.last_use = ++state.directory_uses;
+  kept.watch = watch;
+  Trim(state);
+}
+
 // A watched directory is unchanged while its watch reports nothing, which is checked once
 // for all before each path; any other one while its stamp stays.
 bool StillValid(const CachedDirectory& kept, const std::string& native_dir) {
@@ -75,13 +86,7 @@ void KeepDirectory(const DosState& state, const std::string& native_dir,
     UnwatchHostDirectory(state, watch);
     return;
   }
-  CachedDirectory& kept = state.directory_cache[native_dir];
-  kept.stamp = stamp;
-  kept.entries = entries;
-  std::sort(kept.entries.begin(), kept.entries.end(), ByDosName);
-  kept.last_use = ++state.directory_uses;
-  kept.watch = watch;
-  Trim(state);
+  Store(state, native_dir, stamp, watch, entries);
 }
 
 void ForgetChangedDirectories(const DosState& state) {
@@ -102,12 +107,18 @@ bool FindDosEntry(const DosState& state, const std::string& root, const std::str
     if (entry) found = *entry;
     return entry != nullptr;
   }
+  // Watched before it is read, a directory is kept however lately it changed.
+  Forget(state, native_dir);
+  int watch = WatchHostDirectory(state, native_dir);
   DirectoryStamp stamp;
   bool settled = false;
   bool stamped = StampHostDirectory(native_dir, stamp, settled) == 0;
   std::vector<DosEntry> entries;
-  if (ReadDosDirectory(root, native_dir, entries) != 0) return false;
-  if (stamped) KeepDirectory(state, native_dir, stamp, settled, entries);
+  if (ReadDosDirectory(root, native_dir, entries) != 0) {
+    if (watch >= 0) UnwatchHostDirectory(state, watch);
+    return false;
+  }
+  if (watch >= 0 || (stamped && settled)) Store(state, native_dir, stamp, watch, entries);
   const DosEntry* entry = FindByName(entries, name);
   if (entry) found = *entry;
   return entry != nullptr;
