@@ -23,13 +23,11 @@ test:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# A ready package in demo/ and the installer started on it in this terminal.
+# A ready package in demo/ and the installer started on it in this terminal; when the
+# package cannot be made, qvrtool's reason stops make and no installer starts.
 demo: build
-	@if $(BUILD)/qvrtool demo demo >/dev/null 2>&1; then \
-	  cd demo && ./QVRINST.EXE; \
-	else \
-	  $(BUILD)/qvrinst; \
-	fi
+	@$(BUILD)/qvrtool demo demo >/dev/null
+	@cd demo && ./QVRINST.EXE
 
 bench: build
 	@for b in bench/*.sh; do [ -e "$$b" ] && bash "$$b" $(BUILD); done; true

@@ -1,17 +1,24 @@
-#!/bin/sh
-# Times qvrconv on a generated old phone directory of 1,000,000 entries and, in the same run,
-# a plain cp of the same file, and prints entries per second beside both times.
-# Usage: bench/convert_bench.sh [BUILD_DIR]   (default: build beside bench/; RECORDS=n to change
-# the number of entries)
-set -eu
+#!/usr/bin/env bash
+# Times qvrconv on a generated old phone directory of 1,000,000 entries against its plain-tool
+# twin, cp of the same file, and prints conversion / cp as a ratio, with the read rate, the
+# processor time and the peak memory of each. Both run ROUNDS times by turns, each on fresh
+# output files after a sync, so that neither pays for the other's dirty pages. The ratio is
+# the median of the rounds' own ratios, each of two runs side by side under the same load; on
+# a busy machine the rounds scatter, and the processor times hold steadier.
+# Usage: bench/convert_bench.sh [BUILD_DIR]   (default: build beside bench/; RECORDS=n entries,
+# ROUNDS=n rounds, default 7)
+set -euo pipefail
 
 build_dir=${1:-$(dirname "$0")/../build}
 records=${RECORDS:-1000000}
+rounds=${ROUNDS:-7}
 qvrconv=$(cd "$build_dir" && pwd)/qvrconv
 [ -x "$qvrconv" ] || { echo "convert_bench: no qvrconv in $build_dir (build it first)" >&2; exit 2; }
+gnu_time=/usr/bin/time
+[ -x "$gnu_time" ] || gnu_time=""
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT INT TERM
+trap 'rm -rf "$work"' EXIT
 mkdir "$work/SUPP"
 
 # 81-byte entries: name 25, number 15, speed 5, D, E, F, init string 20, 8 unused, H 2, I, 2
@@ -29,26 +36,53 @@ if [ "$old_bytes" -ne $((records * 81)) ]; then
   exit 1
 fi
 
-now_ns() { date +%s%N; }
+# Runs a command in the work directory on fresh output files; prints its wall time and its
+# processor time (user + system) in seconds and its peak memory in kilobytes (0 without GNU
+# time).
+measure() {
+  rm -f "$work/SUPP/QVRHST.FON" "$work/SUPP/COPY.P" "$work/peak"
+  sync
+  local TIMEFORMAT='%3R %3U %3S' times
+  if [ -n "$gnu_time" ]; then
+    times=$( { time (cd "$work" && "$gnu_time" -o "$work/peak" -f %M "$@" >/dev/null); } 2>&1 )
+  else
+    times=$( { time (cd "$work" && "$@" >/dev/null); } 2>&1 )
+  fi
+  echo "$times $(cat "$work/peak" 2>/dev/null || echo 0)"
+}
 
-# Both read the same file, which the generator has just left in the page cache.
-start=$(now_ns)
-(cd "$work" && "$qvrconv" >/dev/null)
-conv_ns=$(($(now_ns) - start))
+for ((round = 0; round < rounds; round++)); do
+  measure "$qvrconv" >>"$work/conv.runs"
+  new_bytes=$(wc -c <"$work/SUPP/QVRHST.FON")
+  if [ "$new_bytes" -ne $((records * 98)) ]; then
+    echo "convert_bench: SUPP\\QVRHST.FON has $new_bytes bytes, expected $((records * 98))" >&2
+    exit 1
+  fi
+  measure cp SUPP/QVR.P SUPP/COPY.P >>"$work/cp.runs"
+done
 
-start=$(now_ns)
-cp "$work/SUPP/QVR.P" "$work/SUPP/COPY.P"
-cp_ns=$(($(now_ns) - start))
-
-new_bytes=$(wc -c <"$work/SUPP/QVRHST.FON")
-if [ "$new_bytes" -ne $((records * 98)) ]; then
-  echo "convert_bench: SUPP\\QVRHST.FON has $new_bytes bytes, expected $((records * 98))" >&2
-  exit 1
-fi
-
-awk -v n="$records" -v ob="$old_bytes" -v nb="$new_bytes" -v conv="$conv_ns" -v cp="$cp_ns" 'BEGIN {
-  printf "entries: %d (%d bytes read, %d bytes written)\n", n, ob, nb
-  printf "qvrconv: %8.3f s  %12.0f entries/s\n", conv / 1e9, n / (conv / 1e9)
-  printf "cp:      %8.3f s  %12.0f entries/s\n", cp / 1e9, n / (cp / 1e9)
-  printf "qvrconv takes %.1f times as long as cp\n", conv / cp
-}'
+# Each line: conversion wall, user, system, peak, then the same for cp.
+paste -d' ' "$work/conv.runs" "$work/cp.runs" | LC_ALL=C awk -v n="$records" -v ob="$old_bytes" \
+    -v nb="$((records * 98))" -v peak="${gnu_time:+1}" '
+  function median(a, k,   i, j, t, b) {
+    for (i = 1; i <= k; i++) b[i] = a[i]
+    for (i = 2; i <= k; i++) for (j = i; j > 1 && b[j - 1] > b[j]; j--) { t = b[j]; b[j] = b[j - 1]; b[j - 1] = t }
+    return k % 2 ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2
+  }
+  function line(name, wall, cpu, kb) {
+    printf "%-8s %6.3f s  %5.0f MB/s read  %5.3f s processor  peak %s\n", name, wall,
+      ob / 1e6 / wall, cpu, peak ? sprintf("%d KB", kb) : "n/a (needs GNU time)"
+  }
+  {
+    conv[NR] = $1; conv_cpu[NR] = $2 + $3; conv_kb[NR] = $4
+    cp[NR] = $5; cp_cpu[NR] = $6 + $7; cp_kb[NR] = $8
+    ratio[NR] = $1 / $5; ratios = ratios sprintf(" %.2f", ratio[NR])
+  }
+  END {
+    printf "convert: %d entries, %d bytes read, %d written; medians of %d rounds\n", n, ob, nb, NR
+    c = median(conv, NR); p = median(cp, NR)
+    line("qvrconv", c, median(conv_cpu, NR), median(conv_kb, NR))
+    line("cp", p, median(cp_cpu, NR), median(cp_kb, NR))
+    printf "conversion / cp: %.2f  (processor time %.2f; rounds:%s)\n", median(ratio, NR),
+      median(conv_cpu, NR) / median(cp_cpu, NR), ratios
+  }'

@@ -1,9 +1,14 @@
 // The converter as a user starts it: in a directory holding SUPP, messages on standard output,
 // exit codes, the new phone directory's bytes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -121,19 +126,20 @@ TEST(QvrconvTest, EmptyOldDirectoryGivesAnEmptyNewOneOfNoPages) {
   EXPECT_EQ(ReadFile(dir / "SUPP/QVRHST.FON"), "");
 }
 
-TEST(QvrconvTest, WriteFailureMidwayIsTheRunTimeErrorReportAndKeepsTheNewFile) {
+TEST(QvrconvTest, FileSizeLimitIsTheRunTimeErrorReportAndKeepsTheNewFile) {
   TempDir dir;
   fs::create_directory(dir / "SUPP");
   std::string old_file;
   for (int n = 0; n < 100; ++n) old_file += OldEntry("BBS " + std::to_string(n));
   WriteFile(dir / "SUPP/QVR.P", old_file);
   WriteFile(dir / "SUPP/QVRHST.FON", "an earlier phone directory");
-  // A file size limit of 4096 bytes (8 blocks of 512, or more) lets the new file of 9800
-  // bytes fail midway as a full disk would; the signal would end the program at once.
-  auto result = RunProgram({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 8 && exec \"$0\"",
+  // A file size limit of 4096 bytes (8 blocks of 512, or more) keeps the new file of 9800
+  // bytes from growing as a full disk would. The converter itself keeps SIGXFSZ from ending
+  // it on the spot (exit 153, the temporary file left behind).
+  auto result = RunProgram({"/bin/sh", "-c", "ulimit -f 8 && exec \"$0\"",
                             std::string(QVR_BIN_DIR) + "/qvrconv"},
                            dir.path);
-  EXPECT_NE(result.exit_code, 0);
+  EXPECT_EQ(result.exit_code, 101);
   EXPECT_EQ(result.out, kBanner + "Working. . .");
   EXPECT_EQ(result.err.rfind("Runtime error " + std::to_string(result.exit_code) + " at ", 0), 0u)
       << result.err;
@@ -309,6 +315,22 @@ TEST(QvrconvTest, FailedWriteToStandardOutputIsTheRunTimeError) {
   }
 }
 
+TEST(QvrconvTest, ArgumentsAreRefused) {
+  const std::vector<std::string> cases[] = {
+      {"qvrconv", "SUPP\\QVR.P"}, {"qvrconv", "--mono", "x"}, {"qvrconv", "--", "--mono"}};
+  for (const auto& argv : cases) {
+    SCOPED_TRACE(argv.back());
+    TempDir dir;
+    fs::create_directory(dir / "SUPP");
+    WriteFile(dir / "SUPP/QVR.P", OldEntry("BBS"));
+    auto result = RunProgram(argv, dir.path);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "qvrconv: takes no arguments (see --help)\n");
+    EXPECT_EQ(SortedNames(dir / "SUPP"), (std::vector<std::string>{"QVR.P"}));
+  }
+}
+
 TEST(QvrconvTest, HelpAndVersionTouchNoFiles) {
   struct Case {
     std::string option, start;
@@ -322,6 +344,79 @@ TEST(QvrconvTest, HelpAndVersionTouchNoFiles) {
     EXPECT_EQ(result.out.rfind(c.start, 0), 0u) << result.out;
     EXPECT_FALSE(fs::exists(dir / "SUPP/QVRHST.FON"));
   }
+}
+
+// A directory holding SUPP with an old directory large enough that converting it takes a
+// while, and an earlier new one.
+struct LargeDirectory {
+  LargeDirectory() {
+    fs::create_directory(dir / "SUPP");
+    std::string entry = OldEntry("BBS"), old_file;
+    old_file.reserve(entry.size() * kEntries);
+    for (int n = 0; n < kEntries; ++n) old_file += entry;
+    WriteFile(dir / "SUPP/QVR.P", old_file);
+    WriteFile(dir / "SUPP/QVRHST.FON", "an earlier phone directory");
+  }
+  static constexpr int kEntries = 500000;
+  TempDir dir;
+};
+
+// Starts qvrconv in `cwd` with its output discarded, waits until a megabyte of records has
+// been written into the temporary file `temp_name` in SUPP (its blocks on disk: its size is
+// the whole directory's from the start), sends `signal_number` and waits for the end.
+// Returns the wait status.
+int SignalWhileConverting(const std::string& cwd, const std::string& temp_name, int signal_number) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0), dup2(null, 1), dup2(null, 2);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    std::string program = std::string(QVR_BIN_DIR) + "/qvrconv";
+    execl(program.c_str(), "qvrconv", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string temp = cwd + "/SUPP/" + temp_name;
+  int status = 0;
+  for (int waited_ms = 0; waited_ms < 60000; ++waited_ms) {
+    struct stat info;
+    if (stat(temp.c_str(), &info) == 0 && info.st_blocks * 512 > (1 << 20)) break;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;  // ended before the signal
+    usleep(1000);
+  }
+  kill(pid, signal_number);
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST(QvrconvTest, SignalWhileConvertingRemovesTheTemporaryFile) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    LargeDirectory large;
+    int status = SignalWhileConverting(large.dir.path, "QVRHST.$$$", signal_number);
+    // Ended by the signal itself: the shell shows 128 plus its number.
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_EQ(SortedNames(large.dir / "SUPP"), (std::vector<std::string>{"QVR.P", "QVRHST.FON"}));
+    EXPECT_EQ(ReadFile(large.dir / "SUPP/QVRHST.FON"), "an earlier phone directory");
+  }
+}
+
+TEST(QvrconvTest, NextRunTakesOverTheFileOfAKilledRunButNotTheUsers) {
+  LargeDirectory large;
+  WriteFile(large.dir / "SUPP/QVRHST.$$$", "the user's own file");
+  // KILL cannot be caught: the temporary file stays behind.
+  int status = SignalWhileConverting(large.dir.path, "QVRHST.$01", SIGKILL);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  ASSERT_TRUE(fs::exists(large.dir / "SUPP/QVRHST.$01"));
+
+  // A short old directory for the next run, which has to take over the large leftover.
+  WriteFile(large.dir / "SUPP/QVR.P", OldEntry("BBS ONE") + OldEntry("BBS TWO"));
+  auto result = RunProgram({"qvrconv"}, large.dir.path);
+  EXPECT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(SortedNames(large.dir / "SUPP"),
+            (std::vector<std::string>{"QVR.P", "QVRHST.$$$", "QVRHST.FON"}));
+  EXPECT_EQ(ReadFile(large.dir / "SUPP/QVRHST.$$$"), "the user's own file");
+  EXPECT_EQ(ReadFile(large.dir / "SUPP/QVRHST.FON"), NewEntry("BBS ONE") + NewEntry("BBS TWO"));
 }
 
 }  // namespace

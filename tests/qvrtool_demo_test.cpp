@@ -1,6 +1,8 @@
 // qvrtool demo as a user runs it: a package the installer and the other tools can read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "run_program.h"
 
 namespace qvr {
@@ -30,6 +32,29 @@ TEST(QvrtoolDemoTest, WantsExactlyOneDirectory) {
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_NE(result.err.find("usage: qvrtool demo DIR"), std::string::npos);
   }
+}
+
+// `make demo` when the package cannot be made: make stops with qvrtool's reason and starts
+// no installer, neither a stale one in demo/ nor the built one elsewhere. Stand-ins for the
+// built programs make this a test of the Makefile alone.
+TEST(QvrtoolDemoTest, MakeDemoStopsWhenThePackageCannotBeMade) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::copy_file(std::string(QVR_SOURCE_DIR) + "/Makefile", dir / "Makefile");
+  fs::create_directories(dir / "fake");
+  fs::create_directories(dir / "demo");
+  const std::string started = "#!/bin/sh\necho started >> '" + dir / "STARTED" + "'\n";
+  WriteFile(dir / "fake/qvrtool", "#!/bin/sh\necho 'qvrtool: demo: cannot create: Permission denied' >&2\nexit 1\n");
+  WriteFile(dir / "fake/qvrinst", started);
+  WriteFile(dir / "demo/QVRINST.EXE", started);
+  for (const char* program : {"fake/qvrtool", "fake/qvrinst", "demo/QVRINST.EXE"})
+    fs::permissions(dir / program, fs::perms::owner_all);
+  // -o build: the stand-ins are the build; nothing is compiled.
+  auto result = RunProgram({"/bin/sh", "-c", "exec make -o build demo BUILD=fake"}, dir.path);
+  EXPECT_NE(result.exit_code, 0);
+  EXPECT_NE(result.err.find("qvrtool: demo: cannot create: Permission denied"), std::string::npos)
+      << result.err;
+  EXPECT_FALSE(fs::exists(dir / "STARTED"));
 }
 
 }  // namespace

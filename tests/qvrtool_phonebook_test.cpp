@@ -52,7 +52,7 @@ TEST(QvrtoolPhonebookTest, RejectsWhatFitsNeitherOrBoth) {
   };
   for (const Case& c : cases) {
     auto result = RunProgram({"qvrtool", "phonebook", c.file}, dir.path);
-    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.err, c.err);
   }
 }

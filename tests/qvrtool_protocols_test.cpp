@@ -31,15 +31,16 @@ TEST(QvrtoolProtocolsTest, RejectsAFileOfPartRecordsAndBadUsage) {
   WriteFile(dir / "SHORT", std::string(200, '\0'));
   struct Case {
     std::vector<std::string> argv;
+    int exit_code;
     std::string err;
   } cases[] = {
-      {{"qvrtool", "protocols", "SHORT"}, "qvrtool: SHORT: size 200 is not a multiple of 163 bytes\n"},
-      {{"qvrtool", "protocols", "MISSING"}, "qvrtool: cannot read MISSING: No such file or directory\n"},
-      {{"qvrtool", "protocols"}, "usage: qvrtool protocols FILE | qvrtool protocols --write-default FILE\n"},
+      {{"qvrtool", "protocols", "SHORT"}, 1, "qvrtool: SHORT: size 200 is not a multiple of 163 bytes\n"},
+      {{"qvrtool", "protocols", "MISSING"}, 2, "qvrtool: MISSING: cannot read: No such file or directory\n"},
+      {{"qvrtool", "protocols"}, 2, "usage: qvrtool protocols FILE | --write-default FILE\n"},
   };
   for (const Case& c : cases) {
     auto result = RunProgram(c.argv, dir.path);
-    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.exit_code, c.exit_code);
     EXPECT_EQ(result.err, c.err);
   }
 }

@@ -25,7 +25,7 @@ TEST(QvrtoolSettingsTest, PrintsABlockOrSaysWhyNot) {
        "DriverRate2: 57600\nDriverLogFile: \"LOG.TXT\"\n",
        ""},
       {{"qvrtool", "settings", "EMPTY.EXE"}, 1, "", "qvrtool: EMPTY.EXE holds no settings block"},
-      {{"qvrtool", "settings"}, 2, "", "qvrtool: usage: qvrtool settings FILE"},
+      {{"qvrtool", "settings"}, 2, "", "usage: qvrtool settings FILE\n"},
   };
   for (const auto& c : cases) {
     ProgramResult result = RunProgram(c.argv, dir.path);

@@ -1,16 +1,13 @@
 #include "conv/convert.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "conv/block_writer.h"
+#include "conv/temporary_file.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/run_on_machine.h"
@@ -21,39 +18,25 @@ namespace {
 
 constexpr const char* kOldPath = "C:\\SUPP\\QVR.P";
 constexpr const char* kNewPath = "C:\\SUPP\\QVRHST.FON";
-// The new directory is written under a name beside the old one and renamed over it once
-// complete, so that a failure midway leaves an existing SUPP\QVRHST.FON as it was. The
-// first of these extensions that nothing in SUPP holds yet is taken.
-constexpr const char* kTempBase = "C:\\SUPP\\QVRHST.";
-constexpr int kTempNames = 100;
 constexpr size_t kOldSize = sizeof(OldDirectoryEntry);
 constexpr size_t kNewSize = sizeof(DirectoryEntry);
-// Records moved per read and write: a few hundred kilobytes per system call.
-constexpr size_t kChunkRecords = 4096;
+// Entries per block: a few hundred kilobytes per read and per write, few enough that the
+// blocks stay in the processor's cache between reading, converting and writing.
+constexpr size_t kBlockRecords = 4096;
 
-/// The converter's open files for one run: the old directory under a DOS handle, the
-/// temporary file as a machine file. Closes what is still open when the run ends early, and
-/// removes the temporary file this run created unless it became the new directory.
+/// The converter's open files for one run: the old directory under a DOS handle, the new one
+/// as a temporary file until it is complete. Closes what is still open when the run ends
+/// early; the temporary file then goes.
 struct ConvertFiles {
   explicit ConvertFiles(Dos& run_dos) : dos(run_dos) {}
+  ~ConvertFiles() {
+    if (old_handle >= 0) dos.Close(old_handle);
+  }
 
   Dos& dos;
   int old_handle = -1;
-  int temp_fd = -1;
-  std::string temp_path;  ///< machine path of the file this run created; empty before
-  bool renamed = false;
-
-  ~ConvertFiles() {
-    if (old_handle >= 0) dos.Close(old_handle);
-    if (temp_fd >= 0) ::close(temp_fd);
-    if (!temp_path.empty() && !renamed) ::unlink(temp_path.c_str());
-  }
+  TemporaryFile temp;
 };
-
-// The run-time error for a failed machine call, from its errno.
-[[noreturn]] void ThrowHostError(std::source_location loc = std::source_location::current()) {
-  throw RunError(DosErrorFromErrno(errno), loc);
-}
 
 // False when an existing SUPP\QVRHST.FON could not be truncated on DOS: read-only or a
 // directory. A name DOS does not see (a link leading off the drive) counts as free, since
@@ -65,64 +48,38 @@ bool NewDirectoryReplaceable(Dos& dos) {
   return error == kDosOk || error == kFileNotFound;
 }
 
-std::string TempExtension(int attempt) {
-  if (attempt == 0) return "$$$";
-  return "$" + std::string(1, static_cast<char>('0' + attempt / 10)) +
-         static_cast<char>('0' + attempt % 10);
-}
-
-// Creates the temporary file under a name that does not exist yet in any case, so that no
-// file of the user's is truncated or removed and no link is written through. Returns the
-// descriptor, or -1.
-int CreateTempFile(Dos& dos, std::string& native_path) {
-  for (int attempt = 0; attempt < kTempNames; ++attempt) {
-    std::string path;
-    if (dos.NativePath(kTempBase + TempExtension(attempt), path) != kDosOk) return -1;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      native_path = path;
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
-void ReadFully(Dos& dos, int handle, uint8_t* buffer, size_t count) {
+void ReadFully(Dos& dos, int handle, void* buffer, size_t count) {
   size_t got = 0;
   CheckIo(dos.Read(handle, buffer, count, got));
   // The file grew shorter while being read: a read past its end.
   if (got != count) throw RunError(kReadPastEof);
 }
 
-void WriteFully(int fd, const uint8_t* buffer, size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    ssize_t put = ::write(fd, buffer + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) ThrowHostError();
-    if (put == 0) throw RunError(kDiskWriteError);
-    done += static_cast<size_t>(put);
-  }
-}
+// The buffers of one block: old records read, new records converted.
+struct BlockBuffers {
+  std::vector<OldDirectoryEntry> old = std::vector<OldDirectoryEntry>(kBlockRecords);
+  std::vector<DirectoryEntry> converted = std::vector<DirectoryEntry>(kBlockRecords);
+};
 
-// Converts every record of the old file into the temporary file, a chunk at a time.
+// Converts every record of the old file into the temporary file, a block at a time. Two
+// sets of buffers take turns: while this thread reads a block and converts its first half,
+// the writer converts the second half of the block before and writes it.
 void ConvertRecords(ConvertFiles& files, uint64_t record_count) {
-  std::vector<uint8_t> old_chunk(kChunkRecords * kOldSize);
-  std::vector<uint8_t> new_chunk(kChunkRecords * kNewSize);
-  uint64_t left = record_count;
-  while (left > 0) {
-    size_t records = static_cast<size_t>(std::min<uint64_t>(left, kChunkRecords));
-    ReadFully(files.dos, files.old_handle, old_chunk.data(), records * kOldSize);
-    for (size_t i = 0; i < records; ++i) {
-      OldDirectoryEntry old;
-      std::memcpy(&old, old_chunk.data() + i * kOldSize, kOldSize);
-      DirectoryEntry entry = ConvertEntry(old);
-      std::memcpy(new_chunk.data() + i * kNewSize, &entry, kNewSize);
-    }
-    WriteFully(files.temp_fd, new_chunk.data(), records * kNewSize);
-    left -= records;
+  files.temp.PlaceMark(record_count * kNewSize);
+  BlockBuffers buffers[2];  // made before the writer, so that they outlive its last block
+  BlockWriter writer(files.temp.Descriptor());
+  for (uint64_t done = 0, turn = 0; done < record_count; turn ^= 1) {
+    size_t records = static_cast<size_t>(std::min<uint64_t>(record_count - done, kBlockRecords));
+    BlockBuffers& block = buffers[turn];
+    ReadFully(files.dos, files.old_handle, block.old.data(), records * kOldSize);
+    size_t here = records / 2;
+    ConvertEntries(block.old.data(), here, block.converted.data());
+    writer.Write({reinterpret_cast<const uint8_t*>(block.converted.data()), records * kNewSize,
+                  done * kNewSize, block.old.data() + here, records - here,
+                  block.converted.data() + here});
+    done += records;
   }
+  writer.Finish();
 }
 
 // Opens both files; the old one's size must be whole records. Returns the record count.
@@ -135,20 +92,17 @@ uint64_t OpenFiles(ConvertOutput& output, ConvertFiles& files) {
   CheckIo(files.dos.FileSize(files.old_handle, size));
   if (static_cast<uint64_t>(size) % kOldSize != 0) ReportError(output, 3);
   if (!NewDirectoryReplaceable(files.dos)) ReportError(output, 2);
-  files.temp_fd = CreateTempFile(files.dos, files.temp_path);
-  if (files.temp_fd < 0) ReportError(output, 2);
+  if (!files.temp.Open(files.dos)) ReportError(output, 2);
   return static_cast<uint64_t>(size) / kOldSize;
 }
 
-void CloseFiles(ConvertFiles& files) {
+void CloseFiles(ConvertFiles& files, uint64_t record_count) {
   CheckIo(files.dos.Close(std::exchange(files.old_handle, -1)));
-  if (::close(std::exchange(files.temp_fd, -1)) != 0) ThrowHostError();
   // Looked up only now, so that the rename replaces whatever entry DOS sees under the name,
   // in its own case.
   std::string new_path;
   CheckIo(files.dos.NativePath(kNewPath, new_path));
-  if (::rename(files.temp_path.c_str(), new_path.c_str()) != 0) ThrowHostError();
-  files.renamed = true;
+  files.temp.Commit(record_count * kNewSize, new_path);
 }
 
 // Writes a message to standard output and to the console, where a line end is CR LF.
@@ -197,7 +151,7 @@ void ConvertDirectory(Dos& dos, ConvertOutput& output) {
   WriteMessage(output, "Working. . .");
   output.out.flush();
   ConvertRecords(files, record_count);
-  CloseFiles(files);
+  CloseFiles(files, record_count);
   WriteSummary(output, PageCount(record_count));
 }
 

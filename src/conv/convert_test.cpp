@@ -265,7 +265,7 @@ TEST_F(ConvertTest, ReportedErrorsEndWithTheirOwnExitCodeAndKeepTheNewFile) {
   }
 }
 
-TEST_F(ConvertTest, WriteFailureMidwayKeepsTheOldNewFileAndTheUsersFiles) {
+TEST_F(ConvertTest, WriteFailureKeepsTheOldNewFileAndTheUsersFiles) {
   std::string old_file;
   for (int n = 0; n < 100; ++n) old_file += OldRecord(OldFields{});
   WriteFile("SUPP/QVR.P", old_file);
@@ -273,7 +273,7 @@ TEST_F(ConvertTest, WriteFailureMidwayKeepsTheOldNewFileAndTheUsersFiles) {
   WriteFile("SUPP/QVRHST.$$$", "the user's own file");
   int exit_code = 0;
   {
-    // The new file of 9800 bytes fails after 4096.
+    // The new file of 9800 bytes cannot grow past 4096.
     FileSizeLimit limit(4096);
     exit_code = Run();
   }

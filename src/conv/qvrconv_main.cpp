@@ -12,5 +12,10 @@ int main(int argc, char** argv) {
   std::string version = std::string("qvrconv v") + kKitVersion + " (Basalt Ridge Software)";
   if (auto done = StartCommandLine(argc, argv, OptionSet::kConverter, version, options))
     return *done;
+  // The converter works on fixed names; a name given to it would be silently passed over.
+  if (!options.arguments.empty()) {
+    std::cerr << options.program << ": takes no arguments (see --help)\n";
+    return 2;
+  }
   return RunConvertDirectory(options, std::cout);
 }

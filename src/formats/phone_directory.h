@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "platform/pstring.h"
 
@@ -47,16 +47,21 @@ static_assert(offsetof(DirectoryEntry, NumberC) == 73 && offsetof(DirectoryEntry
 /// The main program shows its phone directory in pages of this many entries.
 inline constexpr int EntriesPerPage = 19;
 
-/// The text without its leading and trailing blanks (20h only; other white space stays).
-std::string TrimBlanks(const std::string& text);
+/// The text without its leading and trailing blanks (20h only; other white space stays); a
+/// view into `text`.
+std::string_view TrimBlanks(std::string_view text);
 
 /// Reads a number: an optional + or - sign, then decimal digits or "$" and hexadecimal
 /// digits, nothing else, within the signed 32-bit range. False when the text is no such
 /// number (the empty text included).
-bool ParseFieldNumber(const std::string& text, int32_t& value);
+bool ParseFieldNumber(std::string_view text, int32_t& value);
 
 /// The new record for an old one.
 DirectoryEntry ConvertEntry(const OldDirectoryEntry& old);
+
+/// The new records for `count` old ones, as ConvertEntry gives them, into `converted`. For
+/// whole blocks of a large directory: no allocation and no call per entry.
+void ConvertEntries(const OldDirectoryEntry* old, size_t count, DirectoryEntry* converted);
 
 /// Pages of EntriesPerPage entries that `records` entries fill, the last one partly.
 uint64_t PageCount(uint64_t records);

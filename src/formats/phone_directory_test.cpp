@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace qvr {
@@ -44,6 +45,33 @@ TEST(ParseFieldNumberTest, AcceptsSignedDecimalAndHexWithinThirtyTwoBits) {
     EXPECT_EQ(ParseFieldNumber(c.text, value), c.valid) << "'" << c.text << "'";
     if (c.valid) {
       EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+    }
+  }
+}
+
+// Every placement of a text in the two trimmed fields, with the bytes around each field not
+// blank, so that a text cut short, a blank kept or a neighbour's byte let in all show.
+TEST(ConvertEntryTest, NameFieldsAreTrimmedWhereverTheirTextStands) {
+  struct Field {
+    size_t offset, width, new_offset, new_width;
+  } fields[] = {{0, 25, 0, 25}, {25, 15, 26, 16}};
+  for (const Field& field : fields) {
+    for (size_t first = 0; first <= field.width; ++first) {
+      for (size_t length = 0; first + length <= field.width; ++length) {
+        std::string record(81, '#');
+        std::string text = std::string(length, 'x');
+        if (length > 2) text[length / 2] = ' ';  // a blank inside stays
+        std::string padded = std::string(first, ' ') + text + std::string(81, ' ');
+        record.replace(field.offset, field.width, padded.substr(0, field.width));
+        OldDirectoryEntry old;
+        std::memcpy(&old, record.data(), sizeof old);
+        DirectoryEntry entry = ConvertEntry(old);
+        std::string converted(reinterpret_cast<const char*>(&entry), sizeof entry);
+        std::string expected = static_cast<char>(length) + text +
+                               std::string(field.new_width - length, ' ');
+        ASSERT_EQ(converted.substr(field.new_offset, field.new_width + 1), expected)
+            << "field at " << field.offset << ", text at " << first << " of length " << length;
+      }
     }
   }
 }

@@ -1,48 +1,141 @@
 #include "platform/host_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace qvr {
 
-bool ReadHostFile(const std::string& path, std::string& bytes, std::string& why,
-                  size_t max_bytes) {
+namespace {
+
+// Why a name that exists cannot be read as a file; empty for a regular file.
+std::string KindProblem(mode_t mode) {
+  if (S_ISREG(mode)) return "";
+  return S_ISDIR(mode) ? std::strerror(EISDIR) : "not a regular file";
+}
+
+std::string Reason() { return std::strerror(errno); }
+
+}  // namespace
+
+HostInput::~HostInput() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool HostInput::Open(const std::string& path, std::string& why) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
-    why = std::strerror(errno);
+    why = Reason();
     return false;
   }
-  // A directory opens as a stream on this machine but fails on its first read.
-  if (!S_ISREG(info.st_mode)) {
-    why = "not a regular file";
+  why = KindProblem(info.st_mode);
+  if (!why.empty()) return false;
+  // Without O_NONBLOCK a FIFO put in the file's place after the check would wait for a writer.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+    why = Reason();
     return false;
   }
-  const std::string too_large = "larger than " + std::to_string(max_bytes) + " bytes";
-  if (static_cast<uintmax_t>(info.st_size) > max_bytes) {
-    why = too_large;
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  // In pieces and never past the limit, also when the file grows while it is read.
-  bytes.clear();
-  std::array<char, 65536> piece;
-  while (in.read(piece.data(), piece.size()) || in.gcount() > 0) {
-    bytes.append(piece.data(), static_cast<size_t>(in.gcount()));
-    if (bytes.size() > max_bytes) {
-      why = too_large;
+  why = KindProblem(info.st_mode);
+  size_ = info.st_size;
+  modified_ = info.st_mtime;
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  return why.empty();
+}
+
+bool HostInput::ReadAt(int64_t offset, size_t count, std::string& bytes, std::string& why) {
+  bytes.resize(count);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = Reason();
       return false;
     }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
   }
-  if (in.bad()) {
-    why = "read error";
+  bytes.resize(done);
+  return true;
+}
+
+bool HostInput::Read(size_t count, std::string& bytes, std::string& why) {
+  if (!ReadAt(position_, count, bytes, why)) return false;
+  position_ += static_cast<int64_t>(bytes.size());
+  return true;
+}
+
+bool ReadHostFile(const std::string& path, std::string& bytes, std::string& why,
+                  size_t max_bytes) {
+  HostInput input;
+  if (!input.Open(path, why)) return false;
+  if (static_cast<uint64_t>(input.Size()) > max_bytes) {
+    why = "larger than " + std::to_string(max_bytes) + " bytes";
+    return false;
+  }
+  // A file that grows while it is read is taken as it was when opened, so never past the limit.
+  return input.ReadAt(0, static_cast<size_t>(input.Size()), bytes, why);
+}
+
+HostOutput::~HostOutput() { Abandon(); }
+
+void HostOutput::Abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temp_path_.c_str());
+  fd_ = -1;
+}
+
+bool HostOutput::Begin(const std::string& path, std::string& why) {
+  struct stat info {};
+  // rename() would put the new file inside a directory of that name, or fail late.
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    why = std::strerror(EISDIR);
+    return false;
+  }
+  path_ = path;
+  temp_path_ = path + ".XXXXXX";
+  fd_ = ::mkstemp(temp_path_.data());
+  if (fd_ < 0) {
+    why = Reason();
+    return false;
+  }
+  // mkstemp makes the file for its owner only; the result gets what any new file gets.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(fd_, 0666 & ~mask) != 0) {
+    why = Reason();
+    Abandon();
+    return false;
+  }
+  return true;
+}
+
+bool HostOutput::Write(const std::string& bytes, std::string& why) {
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      why = n < 0 ? Reason() : std::strerror(ENOSPC);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool HostOutput::Commit(std::string& why) {
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 || ::rename(temp_path_.c_str(), path_.c_str()) != 0) {
+    why = Reason();
+    ::unlink(temp_path_.c_str());
     return false;
   }
   return true;

@@ -124,6 +124,9 @@ int RunGuarded(const Options& options, const std::function<int(Machine&)>& body,
 int RunOnMachine(const Options& options, const std::function<int(Machine&)>& body,
                  TerminalOpener open_terminal) {
   std::signal(SIGPIPE, SIG_IGN);
+  // A file size limit then fails the write (EFBIG) like a full disk, and the program's own
+  // error path cleans up, instead of the signal ending it on the spot.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return RunGuarded(options, body, open_terminal);
   } catch (const std::bad_alloc&) {

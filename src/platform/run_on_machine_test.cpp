@@ -1,6 +1,7 @@
 #include "platform/run_on_machine.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <new>
@@ -90,6 +91,30 @@ TEST(RunOnMachineTest, AFatalEndKeepsItsScreenInTheScreenFiles) {
   EXPECT_EQ(run.err, "Fatal error 1: QVRHST.EXE is missing\n");
   std::string text = ReadFile(dir / "s.txt");
   EXPECT_NE(text.find("\n Q\n"), std::string::npos) << text;  // the screen stays as ordered
+}
+
+// Both programs run through here: a file size limit must fail their writes as a full disk,
+// not end them with SIGXFSZ (which would end this test program too).
+TEST(RunOnMachineTest, FileSizeLimitIsTheFullDiskError) {
+  TempDir dir;
+  Options options = Headless("");
+  options.drives = {{'C', dir.path}};
+  struct rlimit saved {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct rlimit limit = saved;
+  limit.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  RunResult run = RunCapturingErrors(options, [](Machine& machine) {
+    int handle = -1;
+    CheckIo(machine.dos.Create("C:\\BIG.DAT", handle));
+    std::string bytes(8192, 'x');
+    size_t written = 0;
+    CheckIo(machine.dos.Write(handle, bytes.data(), bytes.size(), written));
+    return 0;
+  });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(run.code, kDiskWriteError);
+  EXPECT_EQ(run.err.rfind("Runtime error 101 at ", 0), 0u) << run.err;
 }
 
 }  // namespace

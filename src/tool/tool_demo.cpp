@@ -3,13 +3,17 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 
-#include "platform/dos_time.h"
 #include "formats/stand_in.h"
+#include "platform/dos_time.h"
+#include "platform/host_file.h"
+#include "platform/quote.h"
+#include "tool/tool.h"
 #include "tool/tool_pack.h"
 
 namespace qvr {
@@ -23,6 +27,19 @@ constexpr const char* kReadMe =
     "settings blocks that the installer reads and rewrites, but run nothing.\r\n"
     "\r\n"
     "Basalt Ridge Software\r\n";
+
+// One member file in the stage, with its time stamp; false with `why` set.
+bool WriteStaged(const std::string& path, const std::vector<uint8_t>& bytes, time_t made,
+                 std::string& why) {
+  HostOutput output;
+  if (!output.Begin(path, why) || !output.Write(std::string(bytes.begin(), bytes.end()), why) ||
+      !output.Commit(why))
+    return false;
+  utimbuf times{made, made};
+  if (::utime(path.c_str(), &times) == 0) return true;
+  why = std::strerror(errno);
+  return false;
+}
 
 // The members, with the date the package was made in the old days.
 bool StageMembers(const fs::path& stage, std::vector<std::string>& files, std::ostream& err) {
@@ -38,17 +55,12 @@ bool StageMembers(const fs::path& stage, std::vector<std::string>& files, std::o
   };
   const time_t made = HostTimeFromDos(PackDosTime({1995, 6, 1, 12, 0, 0}));
   for (const Member& member : members) {
-    fs::path path = stage / member.name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(member.bytes.data()),
-              static_cast<std::streamsize>(member.bytes.size()));
-    out.close();
-    utimbuf times{made, made};
-    if (!out || utime(path.c_str(), &times) != 0) {
-      err << "qvrtool: cannot write " << path.string() << "\n";
+    std::string path = (stage / member.name).string(), why;
+    if (!WriteStaged(path, member.bytes, made, why)) {
+      CannotWrite(err, path, why);
       return false;
     }
-    files.push_back(path.string());
+    files.push_back(path);
   }
   return true;
 }
@@ -58,8 +70,8 @@ bool CopyInstallerInto(const std::string& installer_path, const fs::path& dir, s
   fs::path target = dir / "QVRINST.EXE";
   fs::copy_file(installer_path, target, fs::copy_options::overwrite_existing, error);
   if (error) {
-    err << "qvrtool: cannot copy the installer " << installer_path << ": " << error.message()
-        << "\n";
+    err << "qvrtool: " << QuoteInput(installer_path) << ": cannot copy the installer: "
+        << error.message() << "\n";
     return false;
   }
   return true;
@@ -69,40 +81,39 @@ bool CopyInstallerInto(const std::string& installer_path, const fs::path& dir, s
 
 int Demo(const std::vector<std::string>& args, const std::string& installer_path,
          std::ostream& out, std::ostream& err) {
-  if (args.size() != 1) {
-    err << "qvrtool: usage: qvrtool demo DIR\n";
-    return 2;
-  }
+  if (args.size() != 1) return UsageError(err, "demo");
   fs::path dir = args[0];
   std::error_code error;
   fs::create_directories(dir, error);
   fs::path stage = dir / "QVRDEMO.TMP";
   fs::create_directories(stage, error);
   if (error) {
-    err << "qvrtool: cannot create " << stage.string() << ": " << error.message() << "\n";
-    return 1;
+    err << "qvrtool: " << QuoteInput(stage.string()) << ": cannot create: " << error.message()
+        << "\n";
+    return kToolFailed;
   }
   std::vector<std::string> files;
-  int code = 1;
+  int code = kToolFailed;
   if (StageMembers(stage, files, err)) {
     std::vector<std::string> pack_args{(dir / "QUIVER_R.HST").string()};
     pack_args.insert(pack_args.end(), files.begin(), files.end());
     std::ostringstream pack_out;
-    code = Pack(pack_args, pack_out, err);
-    if (code == 0 && !CopyInstallerInto(installer_path, dir, err)) code = 1;
+    // Whatever stops the package from being made, the package is what cannot be written.
+    code = PackCommand(pack_args, pack_out, err) == kToolDone ? kToolDone : kToolFailed;
+    if (code == kToolDone && !CopyInstallerInto(installer_path, dir, err)) code = kToolFailed;
   }
   fs::remove_all(stage, error);
   if (code == 0)
-    out << "Demo package in " << dir.string() << ": QUIVER_R.HST and QVRINST.EXE.\n"
-        << "Try it: cd " << dir.string() << " && ./QVRINST.EXE\n";
+    out << "Demo package in " << QuoteInput(dir.string()) << ": QUIVER_R.HST and QVRINST.EXE.\n"
+        << "Try it: cd " << QuoteInput(dir.string()) << " && ./QVRINST.EXE\n";
   return code;
 }
 
-int DemoCommand(const std::vector<std::string>& args) {
+int DemoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
   std::string installer = (self.parent_path() / "qvrinst").string();
-  return Demo(args, installer, std::cout, std::cerr);
+  return Demo(args, installer, out, err);
 }
 
 }  // namespace qvr

@@ -2,15 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "platform/dos_time.h"
-#include "platform/test_files.h"
 #include "formats/master_table.h"
+#include "platform/dos_time.h"
+#include "tool/command_test.h"
+#include "tool/tool_list.h"
 
 namespace qvr {
 namespace {
@@ -18,48 +17,33 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
-class PackTest : public ::testing::Test {
+class PackTest : public CommandTest {
  protected:
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string MakeFile(const std::string& name, const std::string& bytes, std::time_t mtime = 0) {
-    fs::create_directories(fs::path(Path(name)).parent_path());
-    WriteFile(Path(name), bytes);
-    if (mtime != 0) {
-      timespec times[2] = {{mtime, 0}, {mtime, 0}};
-      utimensat(AT_FDCWD, Path(name).c_str(), times, 0);
-    }
-    return Path(name);
-  }
-  std::string ReadFile(const std::string& name) const { return qvr::ReadFile(Path(name)); }
-  int RunPack(const std::vector<std::string>& args) { return Run(Pack, args); }
-  int RunList(const std::vector<std::string>& args) { return Run(List, args); }
-  int Run(int (*command)(const std::vector<std::string>&, std::ostream&, std::ostream&),
-          const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int code = command(args, out, err);
-    out_ = out.str();
-    err_ = err.str();
-    return code;
-  }
   MemberEntry Entry(const std::string& master, int k) const {
     MemberRecord record;
     std::copy_n(master.begin() + (k - 1) * kMemberEntrySize, kMemberEntrySize, record.begin());
     return DecodeMemberEntry(record);
   }
-
-  TempDir temp_;
-  std::string dir_ = temp_.path, out_, err_;
+  // Names in the directory that are left-overs of a write through a temporary file.
+  std::vector<std::string> TemporaryFiles() const {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename().string().find(".HST.") != std::string::npos)
+        names.push_back(entry.path().filename().string());
+    return names;
+  }
 };
 
 TEST_F(PackTest, PacksNamesTimesAndDataInTheMasterLayout) {
   const std::time_t day = HostTimeFromDos(PackDosTime({1994, 7, 15, 13, 45, 30}));
-  const std::string big(16385, 'b');
+  const std::string big(200000, 'b');  // copied in several steps
   std::string a = MakeFile("qvrhst.exe", "main program", day);
   std::string b = MakeFile("in/Empty.Txt", "", day + 3600);
   std::string c = MakeFile("fer.com", big, day + 7201);  // odd seconds round down
-  ASSERT_EQ(RunPack({Path("Q.HST"), a, b, c}), 0) << err_;
+  ASSERT_EQ(Run(PackCommand, {Path("Q.HST"), a, b, c}), 0) << err_;
+  EXPECT_EQ(err_, "");
 
-  std::string master = ReadFile("Q.HST");
+  std::string master = Read("Q.HST");
   ASSERT_EQ(master.size(), 3u * kMemberEntrySize + 12 + 0 + big.size());
   struct Case {
     const char* name;
@@ -67,7 +51,7 @@ TEST_F(PackTest, PacksNamesTimesAndDataInTheMasterLayout) {
     uint32_t time;
   } cases[] = {{"QVRHST.EXE", 12, 78, PackDosTime({1994, 7, 15, 13, 45, 30})},
                {"EMPTY.TXT", 0, 90, PackDosTime({1994, 7, 15, 14, 45, 30})},
-               {"FER.COM", 16385, 90, PackDosTime({1994, 7, 15, 15, 45, 30})}};
+               {"FER.COM", 200000, 90, PackDosTime({1994, 7, 15, 15, 45, 30})}};
   for (int k = 1; k <= 3; ++k) {
     MemberEntry e = Entry(master, k);
     const Case& want = cases[k - 1];
@@ -81,134 +65,129 @@ TEST_F(PackTest, PacksNamesTimesAndDataInTheMasterLayout) {
   EXPECT_EQ(master.substr(78, 12), "main program");
   EXPECT_EQ(master.substr(90), big);
 
-  ASSERT_EQ(RunList({Path("Q.HST")}), 0) << err_;
+  ASSERT_EQ(Run(ListCommand, {Path("Q.HST")}), 0) << err_;
   EXPECT_THAT(out_, HasSubstr("3 members"));
   EXPECT_THAT(out_, HasSubstr(" 1  QVRHST.EXE          12          78  1994-07-15  13:45:30\n"));
-  EXPECT_THAT(out_, HasSubstr(" 3  FER.COM          16385          90  1994-07-15  15:45:30\n"));
+  EXPECT_THAT(out_, HasSubstr(" 3  FER.COM         200000          90  1994-07-15  15:45:30\n"));
   EXPECT_EQ(err_, "");
 }
 
 TEST_F(PackTest, IntoPutsMembersInASubDirectory) {
   std::string a = MakeFile("qvr.p", "phones");
-  ASSERT_EQ(RunPack({Path("Q.HST"), "--into", "supp", a}), 0) << err_;
-  EXPECT_EQ(Entry(ReadFile("Q.HST"), 1).Name.Text(), "SUPP\\QVR.P");
+  ASSERT_EQ(Run(PackCommand, {Path("Q.HST"), "--into", "supp", a}), 0) << err_;
+  EXPECT_EQ(Entry(Read("Q.HST"), 1).Name.Text(), "SUPP\\QVR.P");
+  EXPECT_EQ(err_, "");
+}
+
+// Members the installer unpacks only in some install directories, or overwrites.
+TEST_F(PackTest, NotesWhatTheInstallerMayStumbleOn) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* note;
+  } cases[] = {
+      {{"--into", "data", MakeFile("x.txt", "x")},
+       "qvrtool: note: member 1: folder DATA is not made by the installer (only SUPP and LOGS "
+       "are): the install stops there unless it is in the install directory already\n"},
+      {{MakeFile("qvrinst.exe", "i")},
+       "qvrtool: note: member 1: the installer copies itself over it when it installs into "
+       "another directory\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {Path("Q.HST")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Run(PackCommand, args), 0) << err_;
+    EXPECT_EQ(err_, c.note);
+  }
 }
 
 TEST_F(PackTest, RefusalsLeaveOutAsItWas) {
   std::vector<std::string> eleven;
   for (int i = 0; i < 11; ++i) eleven.push_back(MakeFile("f" + std::to_string(i), "x"));
   std::string good = MakeFile("good.txt", "g");
+  fs::create_directories(Path("in"));
   struct Case {
     std::vector<std::string> files;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {{}, "usage"},
+      {{}, "usage: qvrtool pack OUT FILE... [--into DIR]\n"},
       {eleven, "at most 10 files, 11 given"},
-      {{good, Path("missing.txt")}, "missing.txt: no such file"},
-      {{Path("in")}, "no such file"},  // a directory
+      {{good, Path("missing.txt")}, "missing.txt: cannot read: No such file or directory\n"},
+      {{Path("in")}, "in: cannot read: Is a directory\n"},
       {{MakeFile("longername.exe", "l")}, "not a DOS 8.3 file name"},
       {{MakeFile("page.html", "h")}, "not a DOS 8.3 file name"},
       {{MakeFile("two words.txt", "w")}, "not a DOS 8.3 file name"},
-      {{good, "--into", "supplies"}, "longer than 12 characters"},
+      {{good, "--into", "supplies"},
+       "member name \"SUPPLIES\\GOOD.TXT\" has 17 characters; a member name, with its folder, "
+       "has at most 12\n"},
+      {{MakeFile("supp", "s")}, "member name \"SUPP\" is the folder SUPP that the installer makes"},
       {{good, "--into", "bad dir"}, "not a DOS 8.3 directory name"},
       {{good, "--into"}, "--into needs a directory name"},
-      {{good, "--fast"}, "unknown option"},
+      {{good, "--fast"}, "unknown option '--fast'"},
       {{good, MakeFile("other/GOOD.TXT", "G")}, "both be member \"GOOD.TXT\""},
   };
-  fs::create_directories(Path("in"));
   for (auto& c : cases) {
     MakeFile("OUT.HST", "old master");
     std::vector<std::string> args = {Path("OUT.HST")};
     args.insert(args.end(), c.files.begin(), c.files.end());
-    EXPECT_EQ(RunPack(args), 2) << c.message;
+    EXPECT_EQ(Run(PackCommand, args), 2) << c.message;
     EXPECT_THAT(err_, HasSubstr(c.message));
-    EXPECT_EQ(ReadFile("OUT.HST"), "old master") << c.message;
+    EXPECT_EQ(Read("OUT.HST"), "old master") << c.message;
   }
-  EXPECT_EQ(RunPack({Path("no/such/dir/OUT.HST"), good}), 1);
-  EXPECT_THAT(err_, HasSubstr("cannot write"));
-  for (auto& entry : fs::directory_iterator(dir_))  // no temporary file left behind
-    EXPECT_THAT(entry.path().filename().string(), ::testing::Not(HasSubstr("OUT.HST.")));
+  EXPECT_THAT(TemporaryFiles(), ::testing::IsEmpty());
 }
 
-// A master file built by hand: records (count in record 1), then raw data.
-std::string HandMaster(std::vector<MemberEntry> entries, int count, const std::string& data) {
-  std::string bytes;
-  for (size_t k = 0; k < entries.size(); ++k) {
-    entries[k].Count = k == 0 ? static_cast<uint8_t>(count) : 0;
-    MemberRecord record = EncodeMemberEntry(entries[k]);
-    bytes.append(record.begin(), record.end());
-  }
-  return bytes + data;
-}
-
-MemberEntry HandEntry(const std::string& name, int32_t size, int32_t offset) {
-  MemberEntry e;
-  e.Name.SetPadded(name);
-  e.Size = size;
-  e.Offset = offset;
-  return e;
-}
-
-TEST_F(PackTest, ListDescribesADamagedMasterFile) {
+// Writing OUT when it is one of the files would replace that file with a master file.
+TEST_F(PackTest, RefusesToWriteOverOneOfTheFilesUnderAnyName) {
+  std::string a = MakeFile("A.TXT", "the user's text");
+  std::string other = MakeFile("B.TXT", "b");
+  ASSERT_EQ(::symlink(a.c_str(), Path("LINK.TXT").c_str()), 0);
+  ASSERT_EQ(::link(a.c_str(), Path("HARD.TXT").c_str()), 0);
   struct Case {
-    std::string bytes;
-    const char* message;
+    std::vector<std::string> args;
   } cases[] = {
-      {"short", "shorter than one directory record (5 bytes)"},
-      {HandMaster({HandEntry("A", 1, 26)}, 11, "x"), "the member count is 11"},
-      {HandMaster({HandEntry("A", 1, 52)}, 2, "xyz"), "2 records needs 52 bytes, the file has 29"},
-      {HandMaster({HandEntry("A", 10, 26)}, 1, "xyz"), "data runs past the end"},
-      {HandMaster({HandEntry("A", 1, 30)}, 1, "xyz"), "data runs past the end"},
-      {HandMaster({HandEntry("A", -1, 26)}, 1, "x"), "negative size -1"},
-      {HandMaster({HandEntry("A", 1, -26)}, 1, "x"), "negative offset -26"},
-      {HandMaster({HandEntry("..\\..\\EVIL", 1, 26)}, 1, "x"), "climbs out"},
-      {HandMaster({HandEntry("C:\\X", 1, 26)}, 1, "x"), "names a drive"},
-      {HandMaster({HandEntry("\\X", 1, 26)}, 1, "x"), "starts at the root"},
-      {HandMaster({HandEntry("A*B", 1, 26)}, 1, "x"), "name \"A*B\" cannot be a DOS file name"},
-      {HandMaster({HandEntry("SUPP\\", 1, 26)}, 1, "x"), "cannot be a DOS file name"},
+      {{a, a}},
+      {{a, other, dir_ + "/./A.TXT"}},
+      {{a, Path("LINK.TXT")}},
+      {{Path("LINK.TXT"), other, a}},
+      {{Path("HARD.TXT"), a}},
   };
-  for (auto& c : cases) {
-    MakeFile("BAD.HST", c.bytes);
-    EXPECT_EQ(RunList({Path("BAD.HST")}), 1) << c.message;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(PackCommand, c.args), 2) << c.args[0];
+    EXPECT_THAT(err_, HasSubstr(", one of the files to pack: the master file needs a name of its own; nothing written\n"));
+    EXPECT_EQ(out_, "");
+    EXPECT_EQ(Read("A.TXT"), "the user's text") << c.args[0];
+  }
+  EXPECT_TRUE(fs::is_symlink(Path("LINK.TXT")));
+}
+
+TEST_F(PackTest, AnOutThatCannotBeWrittenSaysWhy) {
+  std::string good = MakeFile("good.txt", "g");
+  fs::create_directories(Path("OUT.HST"));
+  struct Case {
+    std::string out, message;
+  } cases[] = {
+      {Path("no/such/dir/OUT.HST"), "OUT.HST: cannot write: No such file or directory\n"},
+      {Path("OUT.HST"), "OUT.HST: cannot write: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(PackCommand, {c.out, good}), 1);
     EXPECT_THAT(err_, HasSubstr(c.message));
-    EXPECT_THAT(err_, HasSubstr("damaged master file"));
   }
-  EXPECT_EQ(RunList({Path("nothing.hst")}), 2);
-  EXPECT_THAT(err_, HasSubstr("cannot open"));
-  EXPECT_EQ(RunList({}), 2);
+  EXPECT_TRUE(fs::is_directory(Path("OUT.HST")));
 }
 
-// Entries the installer unpacks all the same: notes on standard error, exit code 0.
-TEST_F(PackTest, ListNotesOddEntriesThatStillInstall) {
-  MemberEntry overlong = HandEntry("ABCDEFGH.TXT", 1, 26);
-  overlong.Name.bytes[0] = 200;
-  struct Case {
-    std::string bytes;
-    const char* note;  // empty: nothing to say
-  } cases[] = {
-      {HandMaster({overlong}, 1, "x"), "note: member 1: name length byte 200, 12 characters used"},
-      {HandMaster({HandEntry("ABC.DEFG", 1, 26)}, 1, "x"), "note: member 1: name \"ABC.DEFG\" is not a strict DOS 8.3 name"},
-      {HandMaster({HandEntry("A", 1, 52), HandEntry("S\\LONGNAME9", 1, 52)}, 2, "x"),
-       "note: member 2: name \"S\\LONGNAME9\" is not a strict DOS 8.3 name"},
-      {HandMaster({HandEntry(".\\X", 1, 26)}, 1, "x"), "note: member 1: name \".\\X\" is not a strict"},
-      {HandMaster({HandEntry("EMPTY.TXT", 0, 1000)}, 1, "x"), ""},
-  };
-  for (auto& c : cases) {
-    MakeFile("ODD.HST", c.bytes);
-    EXPECT_EQ(RunList({Path("ODD.HST")}), 0) << c.note << err_;
-    EXPECT_THAT(err_, HasSubstr(c.note));
-    EXPECT_THAT(err_, ::testing::Not(HasSubstr("damaged")));
-    if (*c.note == '\0') {
-      EXPECT_EQ(err_, "");
-    }
+// Files too big for the 32-bit offsets are refused from their sizes, before any byte is read
+// (sparse files: they take no room on the disk).
+TEST_F(PackTest, FilesTooBigForOneMasterFileAreRefusedUnread) {
+  for (const char* name : {"BIG1.DAT", "BIG2.DAT"}) {
+    MakeFile(name, "");
+    fs::resize_file(Path(name), int64_t{1} << 30);
   }
-}
-
-TEST_F(PackTest, CountZeroListsNoMembers) {
-  MakeFile("ZERO.HST", HandMaster({HandEntry("A", 1, 26)}, 0, "x"));
-  EXPECT_EQ(RunList({Path("ZERO.HST")}), 0) << err_;
-  EXPECT_THAT(out_, HasSubstr("0 members"));
-  EXPECT_THAT(out_, ::testing::Not(HasSubstr(" 1  ")));
+  MakeFile("OUT.HST", "old master");
+  EXPECT_EQ(Run(PackCommand, {Path("OUT.HST"), Path("BIG1.DAT"), Path("BIG2.DAT")}), 2);
+  EXPECT_EQ(err_, "qvrtool: the files make 2147483700 bytes; a master file holds at most "
+                  "2147483647 (2 GiB), its offsets being 32-bit\n");
+  EXPECT_EQ(Read("OUT.HST"), "old master");
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include "tool/tool_phonebook.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
-#include <iostream>
+#include <ostream>
 
+#include "formats/phone_directory.h"
 #include "platform/cp437.h"
 #include "platform/host_file.h"
-#include "formats/phone_directory.h"
+#include "platform/quote.h"
+#include "tool/record_reader.h"
+#include "tool/tool.h"
 
 namespace qvr {
 namespace {
@@ -20,10 +21,8 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 }
 
 // By the name the converter gives the two files, else by which record size fits.
-Kind KindOf(const std::string& path, size_t size) {
-  std::string upper = path;
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+Kind KindOf(const std::string& path, int64_t size) {
+  std::string upper = UpperCase(path);
   if (EndsWith(upper, ".P")) return Kind::kOld;
   if (EndsWith(upper, ".FON")) return Kind::kNew;
   bool old_fits = size % sizeof(OldDirectoryEntry) == 0;
@@ -49,68 +48,77 @@ std::string Number(long value, int width) {
          text;
 }
 
-void PrintOld(const std::string& bytes) {
-  std::cout << "   Row |A (25)                   |B (15)         |C (5)|D|E|F|G (20)              "
-               "|H |I\n";
-  for (size_t i = 0; i < bytes.size() / sizeof(OldDirectoryEntry); ++i) {
-    OldDirectoryEntry e;
-    std::memcpy(&e, bytes.data() + i * sizeof e, sizeof e);
-    std::cout << Number(static_cast<long>(i + 1), 6) << " |" << Column(e.TextA) << "|"
-              << Column(e.TextB) << "|" << Column(e.TextC) << "|" << Column({e.CharD}) << "|"
-              << Column({e.DigitE}) << "|" << Column({e.DigitF}) << "|" << Column(e.TextG) << "|"
-              << Column(e.TextH) << "|" << Column({e.DigitI}) << "\n";
-  }
+void PrintOld(std::ostream& out, const char* record, int64_t row) {
+  OldDirectoryEntry e;
+  std::memcpy(&e, record, sizeof e);
+  out << Number(row, 6) << " |" << Column(e.TextA) << "|" << Column(e.TextB) << "|"
+      << Column(e.TextC) << "|" << Column({e.CharD}) << "|" << Column({e.DigitE}) << "|"
+      << Column({e.DigitF}) << "|" << Column(e.TextG) << "|" << Column(e.TextH) << "|"
+      << Column({e.DigitI}) << "\n";
 }
 
-void PrintNew(const std::string& bytes) {
-  std::cout << "   Row | A (25)                    | B (16)           | G (20)               "
-               "|      C | D |   E |   F |   I |   H\n";
-  for (size_t i = 0; i < bytes.size() / sizeof(DirectoryEntry); ++i) {
-    DirectoryEntry e;
-    std::memcpy(&e, bytes.data() + i * sizeof e, sizeof e);
-    auto number_c = static_cast<int16_t>(e.NumberC[0] | e.NumberC[1] << 8);
-    std::cout << Number(static_cast<long>(i + 1), 6) << " | " << Column(e.TextA.Text(), 25)
-              << " | " << Column(e.TextB.Text(), 16) << " | " << Column(e.TextG.Text(), 20)
-              << " | " << Number(number_c, 6) << " | "
-              << Column(std::string(1, static_cast<char>(e.CharD))) << " | "
-              << Number(e.DigitE, 3) << " | " << Number(e.DigitF, 3) << " | "
-              << Number(e.DigitI, 3) << " | " << Number(e.NumberH, 3) << "\n";
-  }
+void PrintNew(std::ostream& out, const char* record, int64_t row) {
+  DirectoryEntry e;
+  std::memcpy(&e, record, sizeof e);
+  auto number_c = static_cast<int16_t>(e.NumberC[0] | e.NumberC[1] << 8);
+  out << Number(row, 6) << " | " << Column(e.TextA.Text(), 25) << " | "
+      << Column(e.TextB.Text(), 16) << " | " << Column(e.TextG.Text(), 20) << " | "
+      << Number(number_c, 6) << " | " << Column(std::string(1, static_cast<char>(e.CharD)))
+      << " | " << Number(e.DigitE, 3) << " | " << Number(e.DigitF, 3) << " | "
+      << Number(e.DigitI, 3) << " | " << Number(e.NumberH, 3) << "\n";
+}
+
+// One kind of phone directory: its record size, its name in the heading, its table.
+struct DirectoryKind {
+  size_t record_size;
+  const char* name;
+  const char* columns;
+  void (*print)(std::ostream& out, const char* record, int64_t row);
+};
+
+const DirectoryKind kOldKind{
+    sizeof(OldDirectoryEntry), "old",
+    "   Row |A (25)                   |B (15)         |C (5)|D|E|F|G (20)              |H |I\n",
+    PrintOld};
+const DirectoryKind kNewKind{sizeof(DirectoryEntry), "new",
+                             "   Row | A (25)                    | B (16)           | G (20)    "
+                             "           |      C | D |   E |   F |   I |   H\n",
+                             PrintNew};
+
+// Why a file of `size` bytes is no phone directory of `kind`; empty when it is one.
+std::string SizeProblem(int64_t size, Kind kind) {
+  if (size == 0) return "is empty";
+  if (kind == Kind::kUnknown)
+    return "cannot tell an old (81-byte) from a new (98-byte) phone directory by its name or size";
+  size_t record_size = kind == Kind::kOld ? kOldKind.record_size : kNewKind.record_size;
+  if (size % static_cast<int64_t>(record_size) == 0) return "";
+  return "size " + std::to_string(size) + " is not a multiple of " + std::to_string(record_size) +
+         " bytes";
 }
 
 }  // namespace
 
-int RunPhonebookCommand(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::cerr << "usage: qvrtool phonebook FILE\n";
-    return 2;
-  }
+int PhonebookCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() != 1) return UsageError(err, "phonebook");
   const std::string& path = args[0];
-  std::string bytes, why;
-  if (!ReadHostFile(path, bytes, why)) {
-    std::cerr << "qvrtool: cannot read " << path << ": " << why << "\n";
-    return 2;
+  HostInput input;
+  std::string why;
+  if (!input.Open(path, why)) return CannotRead(err, path, why);
+  const std::string shown_path = QuoteInput(path);
+  Kind kind = KindOf(path, input.Size());
+  if (std::string problem = SizeProblem(input.Size(), kind); !problem.empty()) {
+    err << "qvrtool: " << shown_path << ": " << problem << "\n";
+    return kToolFailed;
   }
-  Kind kind = KindOf(path, bytes.size());
-  if (kind == Kind::kUnknown) {
-    std::cerr << "qvrtool: " << path << ": cannot tell an old (81-byte) from a new (98-byte) "
-              << "phone directory by its name or size\n";
-    return 2;
-  }
-  size_t record_size = kind == Kind::kOld ? sizeof(OldDirectoryEntry) : sizeof(DirectoryEntry);
-  if (bytes.size() % record_size != 0) {
-    std::cerr << "qvrtool: " << path << ": size " << bytes.size() << " is not a multiple of "
-              << record_size << " bytes\n";
-    return 2;
-  }
-  std::cout << path << ": " << (kind == Kind::kOld ? "old" : "new") << " phone directory, "
-            << bytes.size() / record_size << " entries of " << record_size << " bytes\n\n";
-  if (kind == Kind::kOld) {
-    PrintOld(bytes);
-  } else {
-    PrintNew(bytes);
-  }
-  return 0;
+  const DirectoryKind& shown = kind == Kind::kOld ? kOldKind : kNewKind;
+  out << shown_path << ": " << shown.name << " phone directory, "
+      << input.Size() / static_cast<int64_t>(shown.record_size) << " entries of "
+      << shown.record_size << " bytes\n\n"
+      << shown.columns;
+  RecordReader reader(input, shown.record_size);
+  int64_t row = 0;
+  while (const char* record = reader.Next(why)) shown.print(out, record, ++row);
+  return why.empty() ? kToolDone : CannotRead(err, path, why);
 }
 
 }  // namespace qvr

@@ -1,14 +1,17 @@
 #include "tool/tool_protocols.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
+#include <ostream>
 #include <sstream>
 
+#include "formats/protocol_list.h"
+#include "formats/real48.h"
 #include "platform/cp437.h"
 #include "platform/host_file.h"
-#include "formats/real48.h"
-#include "formats/protocol_list.h"
+#include "platform/quote.h"
+#include "tool/record_reader.h"
+#include "tool/tool.h"
 
 namespace qvr {
 namespace {
@@ -18,65 +21,73 @@ std::string Shown(const PString<N>& field) {
   return Cp437StringToUtf8(field.Text());
 }
 
-void PrintEntry(int row, const ProtocolEntry& entry) {
+void PrintEntry(std::ostream& out, int64_t row, const ProtocolEntry& entry) {
   std::ostringstream factor;
   factor << DecodeReal48(Real48{entry.Factor});
   std::string flags;
   for (uint8_t flag : entry.Flags) flags += (flags.empty() ? "" : " ") + std::to_string(flag);
   std::string name = Shown(entry.Name);
   char head[96];
-  std::snprintf(head, sizeof head, "%3d  %-13s  %-7s  %s  ", row, name.c_str(),
-                factor.str().c_str(), flags.c_str());
-  std::cout << head << "S: " << Shown(entry.SendCommand) << "\n"
-            << std::string(46, ' ') << "R: " << Shown(entry.ReceiveCommand) << "\n";
+  std::snprintf(head, sizeof head, "%3lld  %-13s  %-7s  %s  ", static_cast<long long>(row),
+                name.c_str(), factor.str().c_str(), flags.c_str());
+  out << head << "S: " << Shown(entry.SendCommand) << "\n"
+      << std::string(46, ' ') << "R: " << Shown(entry.ReceiveCommand) << "\n";
   if (entry.AuxText.Length() > 0)
-    std::cout << std::string(46, ' ') << "A: " << Shown(entry.AuxText) << "\n";
+    out << std::string(46, ' ') << "A: " << Shown(entry.AuxText) << "\n";
 }
 
-int PrintList(const std::string& path) {
-  std::string bytes, why;
-  if (!ReadHostFile(path, bytes, why)) {
-    std::cerr << "qvrtool: cannot read " << path << ": " << why << "\n";
-    return 2;
+// Why a file of `size` bytes is no protocol list; empty when it is one.
+std::string SizeProblem(int64_t size) {
+  if (size == 0) return "is empty";
+  if (size % kProtocolEntrySize == 0) return "";
+  return "size " + std::to_string(size) + " is not a multiple of " +
+         std::to_string(kProtocolEntrySize) + " bytes";
+}
+
+int ShowList(const std::string& path, std::ostream& out, std::ostream& err) {
+  HostInput input;
+  std::string why;
+  if (!input.Open(path, why)) return CannotRead(err, path, why);
+  const std::string shown_path = QuoteInput(path);
+  if (std::string problem = SizeProblem(input.Size()); !problem.empty()) {
+    err << "qvrtool: " << shown_path << ": " << problem << "\n";
+    return kToolFailed;
   }
-  if (bytes.size() % kProtocolEntrySize != 0) {
-    std::cerr << "qvrtool: " << path << ": size " << bytes.size() << " is not a multiple of "
-              << kProtocolEntrySize << " bytes\n";
-    return 2;
-  }
-  size_t count = bytes.size() / kProtocolEntrySize;
-  std::cout << path << ": " << count << " protocol entries\n\n"
-            << "Row  Name           Factor   Flags 1-8        Send (S) / receive (R) command\n";
-  for (size_t i = 0; i < count; ++i) {
+  const int64_t count = input.Size() / kProtocolEntrySize;
+  if (count != kProtocolCount)
+    err << "qvrtool: " << shown_path << ": note: " << count << " entries; the installer writes "
+        << kProtocolCount << "\n";
+  out << shown_path << ": " << count << " protocol entries\n\n"
+      << "Row  Name           Factor   Flags 1-8        Send (S) / receive (R) command\n";
+  RecordReader reader(input, kProtocolEntrySize);
+  int64_t row = 0;
+  while (const char* record = reader.Next(why)) {
     ProtocolEntry entry;
-    std::copy_n(bytes.data() + i * kProtocolEntrySize, kProtocolEntrySize,
-                reinterpret_cast<char*>(&entry));
-    PrintEntry(static_cast<int>(i + 1), entry);
+    std::copy_n(record, kProtocolEntrySize, reinterpret_cast<char*>(&entry));
+    PrintEntry(out, ++row, entry);
   }
-  return 0;
+  return why.empty() ? kToolDone : CannotRead(err, path, why);
 }
 
-int WriteDefaultList(const std::string& path) {
+int WriteDefaultList(const std::string& path, std::ostream& out, std::ostream& err) {
   const ProtocolList list = DefaultProtocolList();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(list.data()), sizeof(ProtocolList));
-  out.close();
-  if (!out) {
-    std::cerr << "qvrtool: cannot write " << path << "\n";
-    return 1;
-  }
-  std::cout << "wrote " << path << " (" << kProtocolCount << " entries, " << sizeof(ProtocolList)
-            << " bytes)\n";
-  return 0;
+  HostOutput output;
+  std::string why;
+  if (!output.Begin(path, why) ||
+      !output.Write(std::string(reinterpret_cast<const char*>(list.data()), sizeof list), why) ||
+      !output.Commit(why))
+    return CannotWrite(err, path, why);
+  out << "wrote " << QuoteInput(path) << " (" << kProtocolCount << " entries, " << sizeof list
+      << " bytes)\n";
+  return kToolDone;
 }
 
 }  // namespace
 
-int RunProtocolsCommand(const std::vector<std::string>& args) {
-  if (args.size() == 1 && args[0] != "--write-default") return PrintList(args[0]);
-  if (args.size() == 2 && args[0] == "--write-default") return WriteDefaultList(args[1]);
-  std::cerr << "usage: qvrtool protocols FILE | qvrtool protocols --write-default FILE\n";
-  return 2;
+int ProtocolsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() == 1 && args[0] != "--write-default") return ShowList(args[0], out, err);
+  if (args.size() == 2 && args[0] == "--write-default") return WriteDefaultList(args[1], out, err);
+  return UsageError(err, "protocols");
 }
 
 }  // namespace qvr

@@ -1,22 +1,21 @@
 #include "tool/tool_settings.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <iostream>
+#include <ostream>
 #include <optional>
 
 #include "platform/cp437.h"
 #include "platform/host_file.h"
 #include "formats/real48.h"
 #include "formats/settings_layout.h"
+#include "platform/quote.h"
+#include "tool/tool.h"
 
 namespace qvr {
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 std::string Hex(uint8_t byte) {
   char text[8];
@@ -39,6 +38,14 @@ std::string Readable(const std::string& text) {
     }
   }
   return shown;
+}
+
+// The value as the shortest decimal that reads back as the same double; every Real48 is a
+// double, so a whole number (every rate) comes out exact and is never rounded to another.
+std::string ExactNumber(double value) {
+  char text[32];
+  auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
 }
 
 // "true at 1, 5, 7-11": the runs of true flags by their 1-based indices.
@@ -116,14 +123,18 @@ struct FieldPrinter {
   }
   void Pad() { offset += 1; }
   void Rate(const char* name, uint32_t rate) {
-    uint8_t first = block[offset], last = block[offset + 5];
-    out << name << ": " << rate;
-    if (rate == 0 && first != 0) {
-      out << " (code " << Hex(first) << " " << Hex(last) << " matches no rate";
-      // The installer writes a rate outside its table as the exact real number.
-      Real48 real;
-      std::copy_n(block + offset, 6, real.bytes.begin());
-      out << "; as a real number " << DecodeReal48(real) << ")";
+    Real48 real;
+    std::copy_n(block + offset, 6, real.bytes.begin());
+    double exact = DecodeReal48(real);
+    out << name << ": " << ExactNumber(exact);
+    // The installer tells rates apart by the first and last byte only.
+    if (exact != rate) {
+      out << " (the installer reads " << rate << ": ";
+      uint8_t first = block[offset], last = block[offset + 5];
+      if (rate == 0)
+        out << "code " << Hex(first) << " " << Hex(last) << " matches no rate)";
+      else
+        out << "it compares the first and last byte, " << Hex(first) << " " << Hex(last) << ")";
     }
     out << "\n";
     offset += 6;
@@ -139,48 +150,40 @@ struct FieldPrinter {
   }
 };
 
-// Where a layout's block lies in a file, or why it has none.
+// Where a layout's block lies in its window, or why the file has none there.
 struct BlockSearch {
   std::optional<size_t> block_at;
   std::string why_not;
 };
 
-BlockSearch SearchBlock(const Bytes& file, const SettingsFileLayout& layout) {
-  size_t start = static_cast<size_t>(layout.window_start);
-  std::string window_words =
-      "the " + std::to_string(kWindowLength) + "-byte window at offset " + std::to_string(start);
-  if (file.size() <= start) return {std::nullopt, "the file ends before " + window_words};
-  size_t count = std::min<size_t>(kWindowLength, file.size() - start);
-  int marker_end = FindMarker(file.data() + start, count);
+BlockSearch SearchBlock(const std::string& window, int64_t file_size,
+                        const SettingsFileLayout& layout) {
+  std::string window_words = "the " + std::to_string(kWindowLength) + "-byte window at offset " +
+                             std::to_string(layout.window_start);
+  if (file_size <= layout.window_start) return {std::nullopt, "the file ends before " + window_words};
+  int marker_end = FindMarker(reinterpret_cast<const uint8_t*>(window.data()), window.size());
   if (marker_end < 0) return {std::nullopt, "no \"-->\" in " + window_words};
-  if (static_cast<size_t>(marker_end + layout.block_length) > count) {
+  if (static_cast<size_t>(marker_end + layout.block_length) > window.size()) {
     return {std::nullopt, "the block after \"-->\" at offset " +
-                              std::to_string(start + marker_end - 3) +
+                              std::to_string(layout.window_start + marker_end - 3) +
                               " would run past the bytes of " + window_words};
   }
-  return {start + marker_end, ""};
-}
-
-std::string UpperBaseName(const std::string& path) {
-  std::string name = path.substr(path.find_last_of("/\\") + 1);
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return std::toupper(c); });
-  return name;
+  return {static_cast<size_t>(marker_end), ""};
 }
 
 // The layouts a file may hold: the one its name gives, else both, the main program first.
 std::vector<const SettingsFileLayout*> CandidateLayouts(const std::string& path) {
-  std::string name = UpperBaseName(path);
+  std::string name = UpperCase(path.substr(path.find_last_of("/\\") + 1));
   if (name == kHostFile.name) return {&kHostFile};
   if (name == kDriverFile.name) return {&kDriverFile};
   return {&kHostFile, &kDriverFile};
 }
 
-void PrintBlock(const Bytes& file, size_t block_at, const SettingsFileLayout& layout,
+void PrintBlock(const std::string& window, size_t block_at, const SettingsFileLayout& layout,
                 std::ostream& out) {
   BlockStore store;
-  std::copy_n(file.begin() + block_at, layout.block_length, store.BlockBuffer.begin());
-  FieldPrinter printer{file.data() + block_at, out};
+  std::copy_n(window.begin() + block_at, layout.block_length, store.BlockBuffer.begin());
+  FieldPrinter printer{store.BlockBuffer.data(), out};
   if (&layout == &kHostFile) {
     HostSettings host;
     GetHostBlock(store, host);
@@ -197,38 +200,30 @@ void PrintBlock(const Bytes& file, size_t block_at, const SettingsFileLayout& la
 }  // namespace
 
 int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() != 1) {
-    err << "qvrtool: usage: qvrtool settings FILE\n";
-    return 2;
-  }
+  if (args.size() != 1) return UsageError(err, "settings");
   const std::string& path = args[0];
-  std::string bytes, why;
-  if (!ReadHostFile(path, bytes, why)) {
-    err << "qvrtool: cannot read " << path << ": " << why << "\n";
-    return 2;
-  }
-  Bytes file(bytes.begin(), bytes.end());
-
-  std::string reasons;
+  HostInput input;
+  std::string why, reasons;
+  if (!input.Open(path, why)) return CannotRead(err, path, why);
+  // Only the window is read: the block lies in it, whatever the size of the file.
   for (const SettingsFileLayout* layout : CandidateLayouts(path)) {
-    BlockSearch search = SearchBlock(file, *layout);
-    bool host = layout == &kHostFile;
-    std::string kind = host ? "main program" : "transfer driver";
+    std::string window;
+    if (!input.ReadAt(layout->window_start, kWindowLength, window, why))
+      return CannotRead(err, path, why);
+    BlockSearch search = SearchBlock(window, input.Size(), *layout);
+    std::string kind = layout == &kHostFile ? "main program" : "transfer driver";
     if (!search.block_at) {
       reasons += "\n  as the " + kind + " " + layout->name + ": " + search.why_not;
       continue;
     }
-    out << path << ": settings block of the " << kind << " " << layout->name << ", "
-        << layout->block_length << " bytes at offset " << *search.block_at << "\n";
-    PrintBlock(file, *search.block_at, *layout, out);
-    return 0;
+    out << QuoteInput(path) << ": settings block of the " << kind << " " << layout->name << ", "
+        << layout->block_length << " bytes at offset " << layout->window_start + *search.block_at
+        << "\n";
+    PrintBlock(window, *search.block_at, *layout, out);
+    return kToolDone;
   }
-  err << "qvrtool: " << path << " holds no settings block:" << reasons << "\n";
-  return 1;
-}
-
-int RunSettingsCommand(const std::vector<std::string>& args) {
-  return SettingsCommand(args, std::cout, std::cerr);
+  err << "qvrtool: " << QuoteInput(path) << " holds no settings block:" << reasons << "\n";
+  return kToolFailed;
 }
 
 }  // namespace qvr

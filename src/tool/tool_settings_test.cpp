@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/test_files.h"
+#include "formats/real48.h"
 #include "formats/settings_layout.h"
 #include "formats/stand_in.h"
 
@@ -94,9 +95,35 @@ TEST_F(SettingsCommandTest, FileOfAnotherNameIsTakenByTheLayoutThatFits) {
   driver[rate2_at + 5] = 0x61;
   EXPECT_EQ(Run({Write("DRIVER.BIN", driver)}), 0);
   EXPECT_NE(out.str().find("transfer driver QVRFER.COM"), std::string::npos);
-  EXPECT_NE(out.str().find("DriverRate2: 0 (code 89h 61h matches no rate; as a real number 450)\n"), std::string::npos);
+  EXPECT_NE(out.str().find("DriverRate2: 450 (the installer reads 0: code 89h 61h matches no rate)\n"),
+            std::string::npos)
+      << out.str();
   EXPECT_EQ(Run({Write("MAIN.BIN", MakeStandInProgram(StandInKind::kMainProgram))}), 0);
   EXPECT_NE(out.str().find("main program QVRHST.EXE"), std::string::npos);
+}
+
+// The installer tells a rate by its first and last byte; the tool shows what all six hold.
+TEST_F(SettingsCommandTest, RatesShowTheExactNumberTheirBytesHold) {
+  const size_t rate1_at = 11267 + 35;
+  struct Case {
+    double rate;
+    std::string line;
+  } cases[] = {
+      {57600, "DriverRate1: 57600\n"},
+      {301, "DriverRate1: 301 (the installer reads 300: it compares the first and last byte, 89h "
+            "16h)\n"},
+      {1200.5, "DriverRate1: 1200.5 (the installer reads 1200: it compares the first and last "
+               "byte, 8Bh 16h)\n"},
+      {450, "DriverRate1: 450 (the installer reads 0: code 89h 61h matches no rate)\n"},
+      {0, "DriverRate1: 0\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> driver = MakeStandInProgram(StandInKind::kTransferDriver);
+    Real48 real = EncodeReal48(c.rate);
+    std::copy(real.bytes.begin(), real.bytes.end(), driver.begin() + rate1_at);
+    EXPECT_EQ(Run({Write("QVRFER.COM", driver)}), 0);
+    EXPECT_NE(out.str().find(c.line), std::string::npos) << c.line << out.str();
+  }
 }
 
 TEST_F(SettingsCommandTest, NoBlockAndBadUsage) {
@@ -122,12 +149,13 @@ TEST_F(SettingsCommandTest, NoBlockAndBadUsage) {
        "the block after \"-->\" at offset 11264 would run past the bytes of the 8192-byte window"},
       {{}, 2, "usage: qvrtool settings FILE"},
       {{"a", "b"}, 2, "usage: qvrtool settings FILE"},
-      {{dir + "/MISSING.EXE"}, 2, "cannot read"},
+      {{dir + "/MISSING.EXE"}, 2, "MISSING.EXE: cannot read: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), c.code);
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
-    EXPECT_EQ(err.str().rfind("qvrtool: ", 0), 0u);
+    EXPECT_TRUE(err.str().rfind("qvrtool: ", 0) == 0 || err.str().rfind("usage: qvrtool ", 0) == 0)
+        << err.str();
     EXPECT_EQ(out.str(), "");
   }
 }
