@@ -1,9 +1,5 @@
 #include "conv/block_writer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "conv/remove_on_signal.h"
 #include "platform/dos.h"
 #include "platform/run_error.h"
@@ -11,21 +7,16 @@
 namespace qvr {
 namespace {
 
-void WriteFully(int fd, const uint8_t* data, size_t count, uint64_t offset) {
-  if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) throw RunError(DosErrorFromErrno(errno));
-  size_t done = 0;
-  while (done < count) {
-    ssize_t put = ::write(fd, data + done, count - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) throw RunError(DosErrorFromErrno(errno));
-    if (put == 0) throw RunError(kDiskWriteError);
-    done += static_cast<size_t>(put);
-  }
+void WriteFully(FileSystem& files, int fd, const uint8_t* data, size_t count, uint64_t offset) {
+  size_t written = 0;
+  int error = files.Seek(fd, static_cast<int64_t>(offset));
+  if (error == 0) error = files.Write(fd, data, count, written);
+  if (error != 0) throw RunError(DosErrorFromErrno(error));
 }
 
 }  // namespace
 
-BlockWriter::BlockWriter(int fd) : fd_(fd) {
+BlockWriter::BlockWriter(int fd, FileSystem& files) : fd_(fd), files_(files) {
   // The new thread starts with the signals held and keeps them so.
   SignalsHeld held;
   thread_ = std::thread([this] { Run(); });
@@ -71,7 +62,7 @@ void BlockWriter::Run() {
     std::exception_ptr failure;
     try {
       ConvertEntries(block.old, block.records, block.converted);
-      WriteFully(fd_, block.data, block.count, block.offset);
+      WriteFully(files_, fd_, block.data, block.count, block.offset);
     } catch (const RunError&) {
       failure = std::current_exception();
     }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "formats/phone_directory.h"
+#include "platform/file_system.h"
 
 namespace qvr {
 
@@ -28,7 +29,7 @@ struct PendingBlock {
 /// thread that made the writer.
 class BlockWriter {
  public:
-  explicit BlockWriter(int fd);
+  explicit BlockWriter(int fd, FileSystem& files = MachineFiles());
   ~BlockWriter();  ///< waits for the block in flight
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
@@ -46,6 +47,7 @@ class BlockWriter {
   void WaitIdle(std::unique_lock<std::mutex>& lock);
 
   int fd_;
+  FileSystem& files_;
   std::mutex mutex_;
   std::condition_variable changed_;
   PendingBlock block_;

@@ -67,7 +67,7 @@ struct BlockBuffers {
 void ConvertRecords(ConvertFiles& files, uint64_t record_count) {
   files.temp.PlaceMark(record_count * kNewSize);
   BlockBuffers buffers[2];  // made before the writer, so that they outlive its last block
-  BlockWriter writer(files.temp.Descriptor());
+  BlockWriter writer(files.temp.Descriptor(), files.dos.Files());
   for (uint64_t done = 0, turn = 0; done < record_count; turn ^= 1) {
     size_t records = static_cast<size_t>(std::min<uint64_t>(record_count - done, kBlockRecords));
     BlockBuffers& block = buffers[turn];

@@ -1,17 +1,17 @@
 #include "conv/convert.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/faulty_file_system.h"
 #include "platform/machine.h"
 #include "platform/run_error.h"
 #include "platform/test_files.h"
@@ -66,7 +66,7 @@ class ConvertTest : public ::testing::Test {
   int Run() {
     out_.str("");
     err_.str("");
-    machine_ = std::make_unique<Machine>(true);
+    machine_ = std::make_unique<Machine>(true, Printer::kDefaultTarget, files_);
     EXPECT_EQ(machine_->dos.Configure({{{'C', dir_.string()}}, 0, ""}), "");
     ConvertOutput output{out_, machine_->console};
     try {
@@ -87,32 +87,10 @@ class ConvertTest : public ::testing::Test {
   std::string NewFile() const { return ReadFile(dir_ / "SUPP" / "QVRHST.FON"); }
 
   TempDir temp_;
+  FaultyFileSystem files_;
   fs::path dir_ = temp_.path, old_cwd_;
   std::ostringstream out_, err_;
   std::unique_ptr<Machine> machine_;
-};
-
-// Lets files grow only to `bytes` while it lives, so that a write fails midway as on a full
-// disk; the signal that would end the process instead is ignored meanwhile.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    struct rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-    saved_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, saved_signal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  struct rlimit saved_ {};
-  void (*saved_signal_)(int) = SIG_DFL;
 };
 
 TEST_F(ConvertTest, ConvertsARecordByteForByte) {
@@ -271,13 +249,10 @@ TEST_F(ConvertTest, WriteFailureKeepsTheOldNewFileAndTheUsersFiles) {
   WriteFile("SUPP/QVR.P", old_file);
   WriteFile("SUPP/QVRHST.FON", "an earlier phone directory");
   WriteFile("SUPP/QVRHST.$$$", "the user's own file");
-  int exit_code = 0;
-  {
-    // The new file of 9800 bytes cannot grow past 4096.
-    FileSizeLimit limit(4096);
-    exit_code = Run();
-  }
-  EXPECT_NE(exit_code, 0);
+  // The disk is full when the new records are written.
+  files_.FailCall(FileCall::kWrite, 1, ENOSPC, true);
+  int exit_code = Run();
+  EXPECT_EQ(exit_code, kDiskWriteError);
   EXPECT_EQ(out_.str(), kBanner + "Working. . .");
   EXPECT_EQ(err_.str().rfind("Runtime error " + std::to_string(exit_code) + " at ", 0), 0u)
       << err_.str();

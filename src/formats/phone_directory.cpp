@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/little_endian.h"
+
 namespace qvr {
 namespace {
 
@@ -131,7 +133,7 @@ inline void BuildEntry(const OldDirectoryEntry& old, DirectoryEntry& entry) {
   entry.Empty8.bytes[0] = 0;
   int32_t number_c = 0;
   if (!ParseNumber(Trimmed(FieldText(old.TextC)), number_c)) number_c = 0;
-  entry.NumberC = {static_cast<uint8_t>(number_c), static_cast<uint8_t>(number_c >> 8)};
+  PutLe16(entry.NumberC.data(), static_cast<uint16_t>(number_c));
   entry.CharD = static_cast<uint8_t>(old.CharD);
   // Digit characters become their values; anything else wraps modulo 256 (a blank gives 240).
   entry.DigitE = static_cast<uint8_t>(old.DigitE - '0');

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/real48.h"
+#include "platform/little_endian.h"
 
 namespace qvr {
 
@@ -20,8 +21,9 @@ uint8_t GetByte(BlockStore& store) {
 bool GetBoolean(BlockStore& store) { return GetByte(store) == 1; }
 
 uint16_t GetWord(BlockStore& store) {
-  uint8_t low = GetByte(store);
-  return static_cast<uint16_t>(low + 256 * GetByte(store));
+  // The elements of a braced list are read in order: the low byte first.
+  const uint8_t bytes[2] = {GetByte(store), GetByte(store)};
+  return GetLe16(bytes);
 }
 
 void PutRate(BlockStore& store, uint32_t rate) {
@@ -126,8 +128,9 @@ struct BlockWriter {
     for (uint8_t byte : field.bytes) PutByte(store, byte);
   }
   void Word(const char*, uint16_t value) {
-    PutByte(store, static_cast<uint8_t>(value & 0xFF));
-    PutByte(store, static_cast<uint8_t>(value >> 8));
+    uint8_t bytes[2];
+    PutLe16(bytes, value);
+    for (uint8_t byte : bytes) PutByte(store, byte);
   }
   void Byte(const char*, uint8_t value) { PutByte(store, value); }
   void Flag(const char*, bool value) { PutByte(store, value ? 1 : 0); }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/dos_errors.h"
+#include "platform/file_system.h"
+#include "platform/little_endian.h"
 
 namespace qvr {
 
@@ -27,21 +29,22 @@ enum DosAttr : uint8_t {
 struct FindBuffer {
   std::array<uint8_t, 43> bytes{};
   uint8_t Attr() const { return bytes[21]; }
-  uint16_t Time() const { return static_cast<uint16_t>(bytes[22] | bytes[23] << 8); }
-  uint16_t Date() const { return static_cast<uint16_t>(bytes[24] | bytes[25] << 8); }
+  uint16_t Time() const { return GetLe16(&bytes[22]); }
+  uint16_t Date() const { return GetLe16(&bytes[24]); }
   /// Date and time as one packed DOS stamp (date in the high word).
   uint32_t Stamp() const { return static_cast<uint32_t>(Date()) << 16 | Time(); }
   uint32_t Size() const;
   std::string Name() const;
 };
 
-/// How an existing file is opened.
-enum class OpenMode { kRead, kWrite, kReadWrite };
-
 /// DOS file services over machine directories: each mapped drive letter is a machine directory.
 /// Paths are DOS paths (drive, backslashes, `.` and `..`, any case); every operation returns
 /// a DOS error number, 0 on success, and leaves the decision whether a failure is fatal to
-/// the caller.
+/// the caller. The machine is reached only through a FileSystem; the directories met are
+/// remembered (DirCache) until a change made here (create, delete, rename, make or remove a
+/// directory, a started program) forgets them, so entries that other programs add meanwhile
+/// are missing from searches with wildcards until then (a name asked for is looked for
+/// afresh).
 class Dos {
  public:
   struct Config {
@@ -50,7 +53,8 @@ class Dos {
     std::string run_with;                ///< empty: run machine files directly
   };
 
-  Dos();
+  /// Works on `files`: the machine's own, or a stand-in of a test.
+  explicit Dos(FileSystem& files = MachineFiles());
   ~Dos();
   Dos(const Dos&) = delete;
   Dos& operator=(const Dos&) = delete;
@@ -90,6 +94,9 @@ class Dos {
   int GetFileTime(int handle, uint32_t& stamp);
   int SetFileTime(int handle, uint32_t stamp);
   int Delete(const std::string& path);
+  /// Renames or moves a file or directory within its drive; nothing already there is
+  /// replaced (error 5). A drive's current directory ("C:" alone names it) and every directory
+  /// on the way to it stay in place (error 16), as RemoveDir keeps the current directory.
   int Rename(const std::string& from, const std::string& to);
 
   /// Find first/next: entries matching a pattern with `*` and `?` whose attributes the mask
@@ -112,6 +119,8 @@ class Dos {
   int NativePath(const std::string& dos_path, std::string& native_path) const;
   /// The DOS path of the current directory with a trailing backslash ("C:\COMM\").
   std::string CurrentPath() const;
+  /// The file system DOS works on, for a caller's own work on machine paths beside it.
+  FileSystem& Files();
 
  private:
   struct State;

@@ -1,20 +1,14 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
-#include <array>
+#include <map>
 #include <set>
 #include <string_view>
 
+#include "platform/ascii.h"
+
 namespace qvr {
 namespace {
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = UpperAscii(c);
-  return upper;
-}
 
 // The characters of a machine name that can stay in an alias, upper-cased.
 std::string AliasChars(std::string_view text) {
@@ -30,23 +24,16 @@ std::string JoinName(const std::string& base, const std::string& ext) {
   return ext.empty() ? base : base + "." + ext;
 }
 
-// The upper-case name when a machine name is a valid 8.3 name as it stands, apart from case.
-bool PlainDosName(const std::string& host_name, std::string& name) {
-  std::string upper = UpperAscii(host_name);
-  size_t dot = upper.find('.');
-  std::string base = upper.substr(0, dot);
-  std::string ext = dot == std::string::npos ? "" : upper.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string::npos && ext.empty()) return false;
-  for (char c : base + ext) {
-    if (!IsDosNameChar(c)) return false;
-  }
-  name = upper;
-  return true;
-}
+// The names of one directory given so far, and for each alias stem the tail to try next:
+// every tail below it is taken already, so that a directory of thousands of like names is
+// named in one pass rather than trying ~1, ~2, ... again for each of them.
+struct NamesTaken {
+  std::set<std::string> names;
+  std::map<std::string, long> next_tail;
+};
 
 // The first `NAME~N.EXT` not yet taken; empty when even the longest tail finds none.
-std::string MakeAlias(const std::string& host_name, std::set<std::string>& taken) {
+std::string MakeAlias(const std::string& host_name, NamesTaken& taken) {
   // Leading dots mark hidden machine files; they are no part of the name.
   std::string_view rest(host_name);
   rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of('.')));
@@ -54,54 +41,60 @@ std::string MakeAlias(const std::string& host_name, std::set<std::string>& taken
   std::string base = AliasChars(rest.substr(0, dot));
   std::string ext = dot == std::string_view::npos ? "" : AliasChars(rest.substr(dot + 1));
   ext = ext.substr(0, 3);
-  for (long n = 1;; ++n) {
+  // The alias is made of no more than the first 6 characters of the base (a tail takes 2 or
+  // more of the 8), the tail and the extension.
+  long& next = taken.next_tail.try_emplace(base.substr(0, 6) + "." + ext, 1).first->second;
+  for (long n = next;; ++n) {
     std::string tail = "~" + std::to_string(n);
     if (tail.size() > 8) return "";
     std::string alias = JoinName(base.substr(0, 8 - tail.size()) + tail, ext);
-    if (taken.insert(alias).second) return alias;
+    if (taken.names.insert(alias).second) {
+      next = n + 1;
+      return alias;
+    }
   }
 }
 
 }  // namespace
 
-namespace {
+bool IsDosNameChar(char c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
 
-// Every path a program names goes through these characters, so they are a table.
-constexpr std::array<bool, 256> kDosNameChars = [] {
-  std::array<bool, 256> table{};
-  for (char c = 'A'; c <= 'Z'; ++c) table[static_cast<unsigned char>(c)] = true;
-  for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = true;
-  for (char c : std::string_view("!#$%&'()-@^_`{}~")) table[static_cast<unsigned char>(c)] = true;
-  return table;
-}();
-
-}  // namespace
-
-bool IsDosNameChar(char c) { return kDosNameChars[static_cast<unsigned char>(c)]; }
+bool IsDosName(std::string_view name) {
+  std::string upper = UpperAscii(name);
+  size_t dot = upper.find('.');
+  std::string base = upper.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : upper.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string::npos && ext.empty()) return false;
+  return std::all_of(base.begin(), base.end(), IsDosNameChar) &&
+         std::all_of(ext.begin(), ext.end(), IsDosNameChar);
+}
 
 bool CanonicalDosName(const std::string& text, bool wildcards, std::string& name) {
-  size_t dot = text.find('.');
-  std::string_view base = std::string_view(text).substr(0, dot);
-  std::string_view ext = dot == std::string::npos ? "" : std::string_view(text).substr(dot + 1);
-  if (base.empty() || ext.find('.') != std::string_view::npos) return false;
-  for (std::string_view part : {base, ext}) {
-    for (char c : part) {
-      c = UpperAscii(c);
-      bool wildcard = c == '*' || c == '?';
-      if (!IsDosNameChar(c) && !(wildcards && wildcard)) return false;
-    }
+  std::string upper = UpperAscii(text);
+  size_t dot = upper.find('.');
+  std::string base = upper.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : upper.substr(dot + 1);
+  if (base.empty() || ext.find('.') != std::string::npos) return false;
+  for (char c : base + ext) {
+    bool wildcard = c == '*' || c == '?';
+    if (!IsDosNameChar(c) && !(wildcards && wildcard)) return false;
   }
-  name = JoinName(UpperAscii(base.substr(0, 8)), UpperAscii(ext.substr(0, 3)));
+  name = JoinName(base.substr(0, 8), ext.substr(0, 3));
   return true;
 }
 
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& sorted_host_names) {
   std::vector<std::string> names(sorted_host_names.size());
-  std::set<std::string> taken;
+  NamesTaken taken;
   // Real names first, so that no alias can take the name of an entry further down.
   for (size_t i = 0; i < names.size(); ++i) {
-    std::string plain;
-    if (PlainDosName(sorted_host_names[i], plain) && taken.insert(plain).second) names[i] = plain;
+    if (!IsDosName(sorted_host_names[i])) continue;
+    std::string plain = UpperAscii(sorted_host_names[i]);
+    if (taken.names.insert(plain).second) names[i] = plain;
   }
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i].empty()) names[i] = MakeAlias(sorted_host_names[i], taken);

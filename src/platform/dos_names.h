@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvr {
@@ -8,6 +9,10 @@ namespace qvr {
 /// digits and the punctuation DOS allows. Lower case, blanks, dots and bytes from 80h are
 /// not: a machine name holding them is shown under an alias.
 bool IsDosNameChar(char c);
+
+/// Whether a name is a valid 8.3 DOS name as it stands, in any case: one to eight name
+/// characters, then optionally a dot and one to three more.
+bool IsDosName(std::string_view name);
 
 /// The DOS form of one path component a program gives: upper-cased, the base cut to 8
 /// characters and the extension to 3, as DOS reads a longer name. False for a character DOS

@@ -70,6 +70,25 @@ TEST(DosNames, TenthAliasShortensTheBase) {
   EXPECT_EQ(dos[9], "VERYL~10.TXT");
 }
 
+TEST(DosNames, StemsThatMeetAtTheTenthAliasShareItsTails) {
+  // "abcdef..." and "abcdeg..." alias apart up to ~9 and both become ABCDE~NN from ~10.
+  std::vector<std::string> machine;
+  for (char sixth : {'f', 'g'}) {
+    for (char last = 'a'; last <= 'k'; ++last) {
+      machine.push_back(std::string("abcde") + sixth + "long" + last);
+    }
+  }
+  machine.push_back("abcde~12");  // a plain name, taken first
+  std::vector<std::string> dos = AssignDosNames(machine);
+  EXPECT_EQ(dos[8], "ABCDEF~9");
+  EXPECT_EQ(dos[9], "ABCDE~10");
+  EXPECT_EQ(dos[10], "ABCDE~11");
+  EXPECT_EQ(dos[19], "ABCDEG~9");
+  EXPECT_EQ(dos[20], "ABCDE~13");
+  EXPECT_EQ(dos[21], "ABCDE~14");
+  EXPECT_EQ(dos[22], "ABCDE~12");
+}
+
 TEST(DosNames, PatternsMatchAsDosCompares) {
   struct Case {
     std::string pattern, name;

@@ -308,41 +308,6 @@ TEST_F(DosTest, ReadOnlyFilesRefuseWritingEvenForRoot) {
   EXPECT_EQ(dos_.Close(handle), 0);
 }
 
-// Lookups keep the directories they read while these stay unchanged; whatever changes on
-// the machine afterwards is seen at once, also in directories read long enough ago to be kept.
-TEST_F(DosTest, ChangesMadeBesideTheProgramAreSeenAtOnce) {
-  MakeHostDir("dir/deep");
-  Put("dir/longdirectoryname2/file.txt", "second");
-  Put("dir/file.txt", "old");
-  MapC();
-  // Older than the step of any file system's times with fractions of a second.
-  usleep(50'000);
-  std::string bytes;
-  ASSERT_EQ(ReadDos("C:\\DIR\\LONGDI~1\\FILE.TXT", bytes), 0);
-  ASSERT_EQ(bytes, "second");
-  ASSERT_EQ(dos_.ChangeDir("C:\\DIR\\DEEP"), 0);
-
-  // A long name that sorts first takes the first alias over.
-  Put("dir/longdirectoryname1/file.txt", "first");
-  EXPECT_EQ(ReadDos("C:\\DIR\\LONGDI~1\\FILE.TXT", bytes), 0);
-  EXPECT_EQ(bytes, "first");
-  EXPECT_EQ(ReadDos("C:\\DIR\\LONGDI~2\\FILE.TXT", bytes), 0);
-  EXPECT_EQ(bytes, "second");
-  // A name in another case that sorts first takes the plain name over.
-  Put("dir/FILE.TXT", "new");
-  EXPECT_EQ(ReadDos("C:\\DIR\\FILE.TXT", bytes), 0);
-  EXPECT_EQ(bytes, "new");
-  // A directory gone, and a file made read-only, with its directory left as it was.
-  fs::remove_all(Native("dir/deep"));
-  EXPECT_EQ(dos_.ChangeDir("C:\\DIR\\DEEP"), kPathNotFound);
-  chmod(Native("dir/FILE.TXT").c_str(), 0444);
-  int handle = 0;
-  EXPECT_EQ(dos_.Open("C:\\DIR\\FILE.TXT", OpenMode::kReadWrite, handle), kAccessDenied);
-  int error = 0;
-  EXPECT_EQ(FindAll("C:\\DIR\\*.*", kAttrDirectory, error),
-            Names({".", "..", "FILE.TXT", "FILE~1.TXT", "LONGDI~1", "LONGDI~2"}));
-}
-
 // C:\ holds A.TXT, RO.TXT (read-only), NOEXT, .hidden, the directory B with INNER.DAT.
 class FindTest : public DosTest {
  protected:
@@ -573,6 +538,33 @@ TEST_F(DosTest, RenameMovesWithinADrive) {
   ASSERT_EQ(dos_.Rename("c:\\old.txt", "c:\\sub\\new.txt"), 0);
   EXPECT_EQ(ReadFile(Native("SUB/NEW.TXT")), "old");
   EXPECT_FALSE(fs::exists(Native("OLD.TXT")));
+}
+
+TEST_F(DosTest, TheCurrentDirectoryStaysWhereItIs) {
+  MakeHostDir("A/B");
+  MapC();
+  ASSERT_EQ(dos_.ChangeDir("C:\\A\\B"), 0);
+  struct Case {
+    std::string path;
+    int rename, remove;
+  };
+  const Case cases[] = {
+      {"C:", 16, 16},  // the drive alone names its current directory
+      {".", 16, 16},
+      {"C:\\A\\B", 16, 16},
+      {"C:\\A", 16, kAccessDenied},  // on the way to it; not empty for RemoveDir
+      {"C:\\", kAccessDenied, kAccessDenied},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dos_.Rename(c.path, "C:\\X"), c.rename) << c.path;
+    EXPECT_EQ(dos_.RemoveDir(c.path), c.remove) << c.path;
+  }
+  EXPECT_TRUE(fs::is_directory(Native("A/B")));
+  EXPECT_FALSE(fs::exists(Native("X")));
+  EXPECT_EQ(dos_.CurrentPath(), "C:\\A\\B\\");
+  ASSERT_EQ(dos_.ChangeDir("C:\\"), 0);
+  EXPECT_EQ(dos_.Rename("C:\\A", "C:\\X"), 0);
+  EXPECT_TRUE(fs::is_directory(Native("X/B")));
 }
 
 TEST_F(DosTest, EachDriveKeepsItsOwnDirectory) {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_system.h"
+
 namespace qvr {
 
 namespace {
@@ -118,16 +120,10 @@ bool HostOutput::Begin(const std::string& path, std::string& why) {
 }
 
 bool HostOutput::Write(const std::string& bytes, std::string& why) {
-  for (size_t done = 0; done < bytes.size();) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      why = n < 0 ? Reason() : std::strerror(ENOSPC);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  size_t written = 0;
+  int error = MachineFiles().Write(fd_, bytes.data(), bytes.size(), written);
+  if (error != 0) why = std::strerror(error);
+  return error == 0;
 }
 
 bool HostOutput::Commit(std::string& why) {

@@ -11,10 +11,12 @@
 namespace qvr {
 
 /// Everything the machine gives a program: the text page and console, the keyboard, the
-/// clock, DOS and the printer. One per run, so that every test starts from a fresh one.
+/// clock, DOS and the printer. One per run, so that every test starts from a fresh one; a
+/// test may give DOS a stand-in file system.
 struct Machine {
-  explicit Machine(bool headless, const std::string& printer_target = Printer::kDefaultTarget)
-      : console(page), keyboard(page), clock(page, headless), printer(printer_target) {}
+  explicit Machine(bool headless, const std::string& printer_target = Printer::kDefaultTarget,
+                   FileSystem& files = MachineFiles())
+      : console(page), keyboard(page), clock(page, headless), dos(files), printer(printer_target) {}
 
   TextPage page;
   Console console;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/ascii.h"
 #include "screen/menu.h"
 
 namespace qvr {
@@ -54,8 +55,7 @@ void InitShell(App& app, const std::vector<std::string>& arguments) {
   app.shell.QuitRequested = false;
   app.shell.MenuChoice = 0;
   if (!arguments.empty() && !arguments[0].empty()) {
-    char letter = arguments[0][0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+    char letter = UpperAscii(arguments[0][0]);
     if (letter >= 'A' && letter <= 'D') app.shell.MenuChoice = letter;
   }
 }

@@ -40,16 +40,6 @@ bool IsInstallerFolder(const std::string& folder) {
 
 }  // namespace
 
-bool IsDosName(const std::string& name) {
-  size_t dot = name.find('.');
-  std::string base = name.substr(0, dot);
-  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string::npos && ext.empty()) return false;
-  std::string upper = UpperCase(base + ext);
-  return std::all_of(upper.begin(), upper.end(), IsDosNameChar);
-}
-
 bool DosCanCreate(const std::string& name) {
   // A name that ends in a backslash is a folder, not a file.
   if (name.empty() || name.back() == '\\' || name.back() == '/') return false;

@@ -6,10 +6,6 @@
 
 namespace qvr {
 
-/// One 8.3 name in either case: one to eight name characters, then optionally a dot and
-/// one to three more.
-bool IsDosName(const std::string& name);
-
 /// Whether the file layer can create a file under a member name that stays inside the
 /// install directory: every step a name DOS reads (a longer one cut to 8.3, as DOS cuts it)
 /// or ".", and a file name last.

@@ -37,12 +37,6 @@ int CannotRead(std::ostream& err, const std::string& path, const std::string& wh
   return kToolRefused;
 }
 
-std::string UpperCase(std::string text) {
-  for (char& ch : text)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return text;
-}
-
 int CannotWrite(std::ostream& err, const std::string& path, const std::string& why) {
   err << "qvrtool: " << QuoteInput(path) << ": cannot write: " << why << "\n";
   return kToolFailed;

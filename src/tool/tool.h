@@ -32,8 +32,6 @@ const std::vector<ToolCommand>& ToolCommands();
 int UsageError(std::ostream& err, std::string_view command);
 /// "qvrtool: PATH: cannot read: WHY" on `err`; kToolRefused.
 int CannotRead(std::ostream& err, const std::string& path, const std::string& why);
-/// The text with the ASCII letters upper-cased, as DOS shows names.
-std::string UpperCase(std::string text);
 
 /// "qvrtool: PATH: cannot write: WHY" on `err`; kToolFailed.
 int CannotWrite(std::ostream& err, const std::string& path, const std::string& why);

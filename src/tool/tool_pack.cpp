@@ -9,6 +9,8 @@
 #include <set>
 
 #include "formats/master_table.h"
+#include "platform/ascii.h"
+#include "platform/dos_names.h"
 #include "platform/dos_time.h"
 #include "platform/host_file.h"
 #include "platform/quote.h"
@@ -47,7 +49,7 @@ bool ParsePackArgs(const std::vector<std::string>& args, PackArgs& parsed, std::
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--into") {
       if (i + 1 == args.size()) return Refuse(err, "--into needs a directory name");
-      parsed.into = UpperCase(args[++i]);
+      parsed.into = UpperAscii(args[++i]);
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       return Refuse(err, "pack: unknown option '" + QuoteInput(args[i]) + "'");
     } else {
@@ -86,7 +88,7 @@ bool OpenPackInput(const std::string& path, const std::string& into, PackInput& 
     CannotRead(err, path, why);
     return false;
   }
-  std::string base = UpperCase(std::filesystem::path(path).filename().string());
+  std::string base = UpperAscii(std::filesystem::path(path).filename().string());
   input.path = path;
   input.member_name = into.empty() ? base : into + "\\" + base;
   std::string refusal = MemberNameRefusal(base, input.member_name);

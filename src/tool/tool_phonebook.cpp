@@ -4,8 +4,10 @@
 #include <ostream>
 
 #include "formats/phone_directory.h"
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/host_file.h"
+#include "platform/little_endian.h"
 #include "platform/quote.h"
 #include "tool/record_reader.h"
 #include "tool/tool.h"
@@ -22,7 +24,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 // By the name the converter gives the two files, else by which record size fits.
 Kind KindOf(const std::string& path, int64_t size) {
-  std::string upper = UpperCase(path);
+  std::string upper = UpperAscii(path);
   if (EndsWith(upper, ".P")) return Kind::kOld;
   if (EndsWith(upper, ".FON")) return Kind::kNew;
   bool old_fits = size % sizeof(OldDirectoryEntry) == 0;
@@ -60,7 +62,7 @@ void PrintOld(std::ostream& out, const char* record, int64_t row) {
 void PrintNew(std::ostream& out, const char* record, int64_t row) {
   DirectoryEntry e;
   std::memcpy(&e, record, sizeof e);
-  auto number_c = static_cast<int16_t>(e.NumberC[0] | e.NumberC[1] << 8);
+  auto number_c = static_cast<int16_t>(GetLe16(e.NumberC.data()));
   out << Number(row, 6) << " | " << Column(e.TextA.Text(), 25) << " | "
       << Column(e.TextB.Text(), 16) << " | " << Column(e.TextG.Text(), 20) << " | "
       << Number(number_c, 6) << " | " << Column(std::string(1, static_cast<char>(e.CharD)))

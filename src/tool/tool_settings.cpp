@@ -6,6 +6,7 @@
 #include <ostream>
 #include <optional>
 
+#include "platform/ascii.h"
 #include "platform/cp437.h"
 #include "platform/host_file.h"
 #include "formats/real48.h"
@@ -173,7 +174,7 @@ BlockSearch SearchBlock(const std::string& window, int64_t file_size,
 
 // The layouts a file may hold: the one its name gives, else both, the main program first.
 std::vector<const SettingsFileLayout*> CandidateLayouts(const std::string& path) {
-  std::string name = UpperCase(path.substr(path.find_last_of("/\\") + 1));
+  std::string name = UpperAscii(path.substr(path.find_last_of("/\\") + 1));
   if (name == kHostFile.name) return {&kHostFile};
   if (name == kDriverFile.name) return {&kDriverFile};
   return {&kHostFile, &kDriverFile};
