@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the installer in a real terminal (a detached tmux pane with a shell in it) and checks
-# what a user sees: the title screen and its colours, the moving highlight, the enlarge
-# notice of a small terminal and the keys it holds, the refusal of a terminal that cannot
-# place the cursor, and that the terminal is given back as it was, with the exit banner left
-# on the normal screen, after a normal end, Ctrl-C and SIGTERM.
+# what a user sees: the title screen and its colours, the moving highlight, the drive table
+# build, the enlarge notice of a small terminal and the keys it holds, the refusal of a
+# terminal that cannot place the cursor, and that the terminal is given back as it was, with
+# the exit banner left on the normal screen, after a normal end, Ctrl-C and SIGTERM.
 # Usage: run.sh BUILD_DIR. Exit 0 passed, 1 failed, 77 skipped (no tmux).
 set -u
 
@@ -207,6 +207,38 @@ if wait_for 5 title_shown mono; then
   check_end mono 0
 else
   fail "mono: no title screen"
+fi
+
+# Entry B on a small mapped tree: the marking screen, a mark, the save question answered N,
+# back to the menu; the work file is gone afterwards.
+mkdir -p "$work/tree/DOS" "$work/tree/UTIL"
+start drive 80 25 --drive "C=$work/tree" b
+if wait_for 5 pane_has drive "Stored =   0"; then
+  pane_has drive "Building QVR Drive Configuration Table From C" || fail "drive: no build box title"
+  screen drive | sed -n 3p | grep -qF "2... C:\\DOS" || fail "drive: row 3 lacks entry 2, C:\\DOS"
+  tm send-keys -t drive -l mq
+  wait_for 2 pane_has drive "Save Drive Table (Y/n)" || fail "drive: no save question after a mark"
+  tm send-keys -t drive -l n
+  if wait_for 5 title_shown drive; then
+    tm send-keys -t drive -l d
+    check_end drive 0
+  else
+    fail "drive: no main menu after the build"
+  fi
+  [ -e "$work/tree/QVRDRV.TBL" ] && fail "drive: QVRDRV.TBL left behind"
+else
+  fail "drive: no marking screen"$'\n'"$(screen drive)"
+fi
+
+# Ctrl-C in the marking screen ends the program, and the work file goes with it.
+start drivec 80 25 --drive "C=$work/tree" b
+if wait_for 5 pane_has drivec "Stored =   0"; then
+  [ -e "$work/tree/QVRDRV.TBL" ] || fail "drivec: no QVRDRV.TBL while the paths are marked"
+  tm send-keys -t drivec C-c
+  check_end drivec 130
+  [ -e "$work/tree/QVRDRV.TBL" ] && fail "drivec: QVRDRV.TBL left behind after Ctrl-C"
+else
+  fail "drivec: no marking screen"
 fi
 
 # A small terminal shows the notice until it is enlarged; Ctrl-C then ends the program.
