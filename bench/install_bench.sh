@@ -11,8 +11,8 @@ set -euo pipefail
 build_dir=${1:-$(dirname "$0")/../build}
 member_mib=${MEMBER_MIB:-20}
 rounds=${ROUNDS:-7}
-# How the drive table build after the extraction is answered.
-drive_table_keys=''
+# How the drive table build after the extraction is answered: the list quit without a mark.
+drive_table_keys='q'
 bin=$(cd "$build_dir" && pwd)
 for program in qvrinst qvrtool; do
   [ -x "$bin/$program" ] || { echo "install_bench: no $program in $build_dir (build it first)" >&2; exit 2; }

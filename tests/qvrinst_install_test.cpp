@@ -11,8 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How a plain installation answers the drive table build that follows the extraction.
-const std::string kDriveTableKeys = "";
+// How a plain installation answers the drive table build that follows the extraction: the
+// first directory of the list (the root of C) marked, the list quit, the table saved.
+const std::string kDriveTableKeys = "mqy";
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -42,8 +43,12 @@ TEST_F(DemoInstallTest, ThePlainInstallationStartsTheMainProgramWithItsSetupArgu
   EXPECT_TRUE(Has(installed.out, "  Arguments:             /p\n")) << installed.out;
   EXPECT_TRUE(Has(installed.out, "  Running in:            " + qvr + "\n")) << installed.out;
   EXPECT_EQ(fs::file_size(dir / "demo/QVR/SUPP/QVRPROTS.LST"), 11736u);
+  // The stand-in shows the path the drive table stored, as qvrtool does.
+  EXPECT_TRUE(Has(installed.out, "  Path table:            1 of 120 entries, enabled\n"))
+      << installed.out;
   auto settings = RunProgram({"qvrtool", "settings", "demo/QVR/QVRHST.EXE"}, dir.path);
   EXPECT_EQ(settings.exit_code, 0) << settings.err;
+  EXPECT_TRUE(Has(settings.out, "PathTable: 1 of 120 entries in use\n")) << settings.out;
 }
 
 TEST_F(DemoInstallTest, TheNextVersionCarriesTheSettingsOver) {
@@ -57,6 +62,9 @@ TEST_F(DemoInstallTest, TheNextVersionCarriesTheSettingsOver) {
   EXPECT_FALSE(Has(carried.out, "stand-in")) << "no program is started";
   auto driver = RunProgram({"qvrtool", "settings", "demo/QVR/QVRFER.COM"}, dir.path);
   EXPECT_TRUE(Has(driver.out, "DriverHomeDir: \"C:\\QVR\\\"\n")) << driver.out;
+  // The path table of the first installation is in the new main program.
+  auto host = RunProgram({"qvrtool", "settings", "demo/QVR/QVRHST.EXE"}, dir.path);
+  EXPECT_TRUE(Has(host.out, "PathTable: 1 of 120 entries in use\n")) << host.out;
 }
 
 TEST_F(DemoInstallTest, TheOldPhoneDirectoryConverts) {

@@ -14,8 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How a plain installation answers the drive table build that follows the extraction.
-const std::string kDriveTableKeys = "";
+// How a plain installation answers the drive table build that follows the extraction: the
+// list of C:, C:\PKG, C:\QVR, C:\QVR\LOGS and C:\QVR\SUPP quit without a mark.
+const std::string kDriveTableKeys = "q";
 
 // Notes each hand-over of the terminal to a started program, with the page it left behind.
 struct RecordingHooks : Dos::ExecHooks {
@@ -93,13 +94,32 @@ class InstallPackageTest : public InstallFixture {
 };
 
 TEST_F(InstallPackageTest, PlainInstallationIntoCQvr) {
-  EXPECT_EQ(Install("ync:\\qvr{Enter}y" + kDriveTableKeys), -1);
+  // In the drive table C:\QVR and C:\QVR\LOGS are marked, C:\QVR\SUPP is made the default
+  // upload path, and the table is saved.
+  const std::string marks = "{Down}{Down}mmuqy";
+  EXPECT_EQ(Install("ync:\\qvr{Enter}y" + marks), -1);
   EXPECT_EQ(Tree(c_ + "/QVR"),
             (std::vector<std::string>{"LOGS", "QVRFER.COM", "QVRHST.EXE", "QVRINST.EXE",
                                       "STARTED.TXT", "SUPP", "SUPP/QVR.P", "SUPP/QVRPROTS.LST"}));
-  ExpectMembersIn(c_ + "/QVR");
+  for (const Member& m : members) {
+    const std::string path = c_ + "/QVR/" + (m.name == "SUPP\\QVR.P" ? "SUPP/QVR.P" : m.name);
+    EXPECT_EQ(ReadFile(path).size(), m.data.size()) << m.name;
+    EXPECT_EQ(DosStampOf(path), m.time) << m.name;
+  }
+  EXPECT_EQ(FileOnC("QVR/SUPP/QVR.P"), members[2].data);
   EXPECT_EQ(FileOnC("QVR/QVRINST.EXE"), kInstallerBytes);
   EXPECT_EQ(DosStampOf(c_ + "/QVR/QVRINST.EXE"), kInstallerStamp);
+  // The drive table went into the new program files.
+  t.app.settings = SettingsRecord{};
+  ReadSettingsBlocks(t.app, "C:\\QVR\\");
+  const HostSettings& host = t.app.settings.HostSettings;
+  EXPECT_EQ(host.PathCount, 2);
+  EXPECT_EQ(host.PathTable[1].Text(), "C:\\QVR");
+  EXPECT_EQ(host.PathTable[2].Text(), "C:\\QVR\\LOGS");
+  EXPECT_EQ(host.DefaultUploadPath.Text(), "C:\\QVR\\SUPP");
+  EXPECT_TRUE(PathTableEnabled(host));
+  EXPECT_EQ(t.app.settings.DriverSettings.DriverHomeDir.Text(), "C:\\QVR\\");
+  EXPECT_FALSE(ExistsOnC("QVR/QVRDRV.TBL"));
   EXPECT_EQ(FileOnC("QVR/SUPP/QVRPROTS.LST").size(), 11736u);
   EXPECT_EQ(FileOnC("QVR/SUPP/QVRPROTS.LST"), ProtocolListBytes());
   // The main program ran with "/p" in the install directory, which stays current.

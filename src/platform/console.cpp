@@ -1,5 +1,7 @@
 #include "platform/console.h"
 
+#include <algorithm>
+
 namespace qvr {
 
 Console::Console(TextPage& page) : page_(page) {
@@ -38,7 +40,12 @@ void Console::TextBackground(int color) {
 }
 
 void Console::FillRow(int row, int from_col) {
-  for (int col = from_col; col <= right_; ++col) page_.Put(col, row, ' ', attr_);
+  // The window lies on the page, so every cell of its rows does.
+  for (int offset = TextPage::Offset(from_col, row); offset <= TextPage::Offset(right_, row);
+       offset += 2) {
+    page_.bytes[offset] = ' ';
+    page_.bytes[offset + 1] = attr_;
+  }
 }
 
 void Console::ClrScr() {
@@ -54,10 +61,15 @@ void Console::ClrEol() {
   page_.Changed();
 }
 
+// The window's part of one row (characters and attributes) onto another row.
+void Console::CopyRow(int from_row, int to_row) {
+  int count = (right_ - left_ + 1) * 2;
+  auto from = page_.bytes.begin() + TextPage::Offset(left_, from_row);
+  std::copy_n(from, count, page_.bytes.begin() + TextPage::Offset(left_, to_row));
+}
+
 void Console::ScrollUp(int from_row) {
-  for (int row = from_row; row < bottom_; ++row)
-    for (int col = left_; col <= right_; ++col)
-      page_.Put(col, row, page_.CharAt(col, row + 1), page_.AttrAt(col, row + 1));
+  for (int row = from_row; row < bottom_; ++row) CopyRow(row + 1, row);
   FillRow(bottom_, left_);
 }
 
@@ -68,9 +80,7 @@ void Console::DelLine() {
 
 void Console::InsLine() {
   int from_row = top_ + y_ - 1;
-  for (int row = bottom_; row > from_row; --row)
-    for (int col = left_; col <= right_; ++col)
-      page_.Put(col, row, page_.CharAt(col, row - 1), page_.AttrAt(col, row - 1));
+  for (int row = bottom_; row > from_row; --row) CopyRow(row - 1, row);
   FillRow(from_row, left_);
   page_.Changed();
 }

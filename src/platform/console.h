@@ -44,6 +44,7 @@ class Console {
 
  private:
   void LineFeed();
+  void CopyRow(int from_row, int to_row);
   void ScrollUp(int from_row);
   void FillRow(int row, int from_col);
   void SyncCursor();

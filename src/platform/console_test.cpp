@@ -72,6 +72,33 @@ TEST_F(ConsoleTest, ClearToEndOfLineAndInsertDeleteLine) {
   EXPECT_EQ(Row(1, 1, 3), "111");
 }
 
+TEST_F(ConsoleTest, ScrollingMovesCharactersAndAttributesInsideTheWindowOnly) {
+  for (int row = 1; row <= 5; ++row)
+    for (int col = 1; col <= 8; ++col)
+      page.Put(col, row, static_cast<uint8_t>('a' + row - 1), static_cast<uint8_t>(row));
+  console.Window(3, 2, 6, 4);
+  console.SetAttr(0x70);
+  console.DelLine();  // rows 3 and 4 move up, row 4 comes in blank
+  EXPECT_EQ(Row(2, 1, 8), "bbccccbb");
+  EXPECT_EQ(Row(3, 1, 8), "ccddddcc");
+  EXPECT_EQ(Row(4, 1, 8), "dd    dd");
+  EXPECT_EQ(page.AttrAt(3, 2), 3);
+  EXPECT_EQ(page.AttrAt(6, 4), 0x70);
+  EXPECT_EQ(page.AttrAt(7, 4), 4);
+  console.InsLine();  // back down, row 2 blank
+  EXPECT_EQ(Row(2, 1, 8), "bb    bb");
+  EXPECT_EQ(Row(3, 1, 8), "cccccccc");
+  EXPECT_EQ(Row(4, 1, 8), "dddddddd");
+  EXPECT_EQ(page.AttrAt(4, 4), 4);
+  console.GotoXY(1, 3);
+  console.WriteLn("X");  // a new line on the last row scrolls the window up
+  EXPECT_EQ(Row(1, 1, 8), "aaaaaaaa");
+  EXPECT_EQ(Row(2, 1, 8), "bbccccbb");
+  EXPECT_EQ(Row(3, 1, 8), "ccXdddcc");
+  EXPECT_EQ(Row(4, 1, 8), "dd    dd");
+  EXPECT_EQ(Row(5, 1, 8), "eeeeeeee");
+}
+
 TEST_F(ConsoleTest, TextColorKeepsBackgroundAndMapsHighValuesToBlink) {
   struct Case { uint8_t before; int color; uint8_t after; } cases[] = {
       {0x17, 0x0E, 0x1E}, {0x70, 0x02, 0x72}, {0x07, 0x1E, 0x8E}, {0x9F, 0x03, 0x13}};

@@ -55,6 +55,12 @@ size_t ListingBytes(const std::string& key, const DirListing& listing) {
   return bytes;
 }
 
+// Whether a slot's key is that of `dir` on the drive of `root`, without making the key.
+bool IsKey(const std::string& key, const std::string& dir, const std::string& root) {
+  return key.size() == dir.size() + 1 + root.size() && key.compare(0, dir.size(), dir) == 0 &&
+         key[dir.size()] == '\0' && key.compare(dir.size() + 1, root.size(), root) == 0;
+}
+
 // The directory a key names: the part before the drive root.
 std::string_view DirOfKey(const std::string& key) {
   return std::string_view(key).substr(0, key.find('\0'));
@@ -71,6 +77,16 @@ const ListedEntry* DirListing::Find(std::string_view dos_name) const {
 
 int DirCache::Get(const std::string& root, const std::string& dir,
                   std::shared_ptr<const DirListing>& listing, bool* was_kept) {
+  // A walk down a tree looks up the same few directories, those on the way to where it
+  // stands, again and again: they are among the ones used last.
+  int probed = 0;
+  for (auto use = uses_.begin(); use != uses_.end() && probed < kRecentProbes; ++use, ++probed) {
+    if (!IsKey(**use, dir, root)) continue;
+    if (was_kept) *was_kept = true;
+    uses_.splice(uses_.begin(), uses_, use);
+    listing = slots_.find(**use)->second.listing;
+    return 0;
+  }
   std::string key = dir + '\0' + root;
   auto found = slots_.find(key);
   if (was_kept) *was_kept = found != slots_.end();

@@ -38,6 +38,8 @@ class DirCache {
   /// The memory the listings may take: beyond it the directories used longest ago are
   /// dropped, so that a scan of a whole drive stays small. Some 20,000 names.
   static constexpr size_t kDefaultMaxBytes = size_t{2} << 20;
+  /// The listings used last that a lookup compares before it searches them all.
+  static constexpr int kRecentProbes = 8;
 
   explicit DirCache(FileSystem& files, size_t max_bytes = kDefaultMaxBytes)
       : files_(files), max_bytes_(max_bytes) {}

@@ -1,6 +1,7 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <string_view>
@@ -57,10 +58,20 @@ std::string MakeAlias(const std::string& host_name, NamesTaken& taken) {
 
 }  // namespace
 
-bool IsDosNameChar(char c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
-}
+namespace {
+
+// Every path a program names goes through these characters, so they are a table.
+constexpr std::array<bool, 256> kDosNameChars = [] {
+  std::array<bool, 256> table{};
+  for (char c = 'A'; c <= 'Z'; ++c) table[static_cast<unsigned char>(c)] = true;
+  for (char c = '0'; c <= '9'; ++c) table[static_cast<unsigned char>(c)] = true;
+  for (char c : std::string_view("!#$%&'()-@^_`{}~")) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+}  // namespace
+
+bool IsDosNameChar(char c) { return kDosNameChars[static_cast<unsigned char>(c)]; }
 
 bool IsDosName(std::string_view name) {
   std::string upper = UpperAscii(name);
@@ -74,16 +85,19 @@ bool IsDosName(std::string_view name) {
 }
 
 bool CanonicalDosName(const std::string& text, bool wildcards, std::string& name) {
-  std::string upper = UpperAscii(text);
-  size_t dot = upper.find('.');
-  std::string base = upper.substr(0, dot);
-  std::string ext = dot == std::string::npos ? "" : upper.substr(dot + 1);
-  if (base.empty() || ext.find('.') != std::string::npos) return false;
-  for (char c : base + ext) {
-    bool wildcard = c == '*' || c == '?';
-    if (!IsDosNameChar(c) && !(wildcards && wildcard)) return false;
+  // Every name of every path a program gives comes through here: no copies on the way.
+  size_t dot = text.find('.');
+  std::string_view base = std::string_view(text).substr(0, dot);
+  std::string_view ext = dot == std::string::npos ? "" : std::string_view(text).substr(dot + 1);
+  if (base.empty() || ext.find('.') != std::string_view::npos) return false;
+  for (std::string_view part : {base, ext}) {
+    for (char c : part) {
+      c = UpperAscii(c);
+      bool wildcard = c == '*' || c == '?';
+      if (!IsDosNameChar(c) && !(wildcards && wildcard)) return false;
+    }
   }
-  name = JoinName(base.substr(0, 8), ext.substr(0, 3));
+  name = JoinName(UpperAscii(base.substr(0, 8)), UpperAscii(ext.substr(0, 3)));
   return true;
 }
 

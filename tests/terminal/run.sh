@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Runs the installer in a real terminal (a detached tmux pane with a shell in it) and checks
-# what a user sees: the title screen and its colours, the moving highlight, the enlarge
-# notice of a small terminal and the keys it holds, the refusal of a terminal that cannot
-# place the cursor, and that the terminal is given back as it was, with the exit banner left
-# on the normal screen, after a normal end, Ctrl-C and SIGTERM; and a plain installation of
-# the demo package to its end, the started main program having the terminal in its normal
-# mode and the installer's page coming back afterwards.
+# what a user sees: the title screen and its colours, the moving highlight, the drive table
+# build, the enlarge notice of a small terminal and the keys it holds, the refusal of a
+# terminal that cannot place the cursor, and that the terminal is given back as it was, with
+# the exit banner left on the normal screen, after a normal end, Ctrl-C and SIGTERM; and a
+# plain installation of the demo package to its end, the started main program having the
+# terminal in its normal mode and the installer's page coming back afterwards.
 # Usage: run.sh BUILD_DIR. Exit 0 passed, 1 failed, 77 skipped (no tmux).
 set -u
 
@@ -211,6 +211,38 @@ else
   fail "mono: no title screen"
 fi
 
+# Entry B on a small mapped tree: the marking screen, a mark, the save question answered N,
+# back to the menu; the work file is gone afterwards.
+mkdir -p "$work/tree/DOS" "$work/tree/UTIL"
+start drive 80 25 --drive "C=$work/tree" b
+if wait_for 5 pane_has drive "Stored =   0"; then
+  pane_has drive "Building QVR Drive Configuration Table From C" || fail "drive: no build box title"
+  screen drive | sed -n 3p | grep -qF "2... C:\\DOS" || fail "drive: row 3 lacks entry 2, C:\\DOS"
+  tm send-keys -t drive -l mq
+  wait_for 2 pane_has drive "Save Drive Table (Y/n)" || fail "drive: no save question after a mark"
+  tm send-keys -t drive -l n
+  if wait_for 5 title_shown drive; then
+    tm send-keys -t drive -l d
+    check_end drive 0
+  else
+    fail "drive: no main menu after the build"
+  fi
+  [ -e "$work/tree/QVRDRV.TBL" ] && fail "drive: QVRDRV.TBL left behind"
+else
+  fail "drive: no marking screen"$'\n'"$(screen drive)"
+fi
+
+# Ctrl-C in the marking screen ends the program, and the work file goes with it.
+start drivec 80 25 --drive "C=$work/tree" b
+if wait_for 5 pane_has drivec "Stored =   0"; then
+  [ -e "$work/tree/QVRDRV.TBL" ] || fail "drivec: no QVRDRV.TBL while the paths are marked"
+  tm send-keys -t drivec C-c
+  check_end drivec 130
+  [ -e "$work/tree/QVRDRV.TBL" ] && fail "drivec: QVRDRV.TBL left behind after Ctrl-C"
+else
+  fail "drivec: no marking screen"
+fi
+
 # A small terminal shows the notice until it is enlarged; Ctrl-C then ends the program.
 start small 60 20
 notice="Please enlarge the terminal to at least 80 x 25"
@@ -263,8 +295,9 @@ fi
 # A plain installation of the demo package into C:\QVR, as a new user runs it.
 "$(dirname "$program")/qvrtool" demo "$work/demo" >/dev/null || fail "install: no demo package"
 start install 80 25 --drive "C=$work/demo" --run-with sh
-# Keys for the drive table build that follows the extraction.
-drive_table_keys=()
+# The drive table build that follows the extraction: the first directory marked, the list
+# quit, the table saved.
+drive_table_keys=(m q y)
 if wait_for 5 title_shown install; then
   tm send-keys -t install a
   wait_for 5 pane_has install "Install QVR HST (Y/n)" || fail "install: no first question"
@@ -276,9 +309,12 @@ if wait_for 5 title_shown install; then
   tm send-keys -t install Enter
   wait_for 5 pane_has install 'Install QVR HST on C:.QVR' || fail "install: no confirmation"
   tm send-keys -t install y
-  for key in "${drive_table_keys[@]}"; do tm send-keys -t install "$key"; done
+  wait_for 10 pane_has install "Stored =   0" || fail "install: no drive table"
+  for key in "${drive_table_keys[@]}"; do tm send-keys -t install -l "$key"; done
   if wait_for 10 pane_has install "Press any key to go back to the installer"; then
     pane_has install "Arguments: *\/p" || fail "install: the main program did not get /p"
+    pane_has install "Path table: *1 of 120 entries, enabled" ||
+      fail "install: the main program's file lacks the stored path"
     [ "$(tm display -p -t install '#{alternate_on}')" = 0 ] ||
       fail "install: the started program has no normal screen"
     tm send-keys -t install x
