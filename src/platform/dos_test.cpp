@@ -467,8 +467,8 @@ TEST_F(DosTest, CopyMovesBytesBetweenPositionsAsAReadAndAWriteWould) {
     fs::create_directories(target_dir);
     ASSERT_EQ(dos_.Configure({{{'C', root_}, {'D', target_dir}}, 0, ""}), "");
     int from = 0, to = 0;
-    ASSERT_EQ(dos_.Open("C:\SOURCE.DAT", OpenMode::kReadWrite, from), 0);
-    ASSERT_EQ(dos_.Create("D:\TARGET.DAT", to), 0);
+    ASSERT_EQ(dos_.Open("C:\\SOURCE.DAT", OpenMode::kReadWrite, from), 0);
+    ASSERT_EQ(dos_.Create("D:\\TARGET.DAT", to), 0);
     size_t moved = 0;
     ASSERT_EQ(dos_.Write(to, "head", 4, moved), 0);
     ASSERT_EQ(dos_.Seek(from, 100), 0);
@@ -484,7 +484,7 @@ TEST_F(DosTest, CopyMovesBytesBetweenPositionsAsAReadAndAWriteWould) {
     EXPECT_EQ(moved, 0u);
     ASSERT_EQ(dos_.Close(to), 0);
     ASSERT_EQ(dos_.Seek(from, 0), 0);
-    ASSERT_EQ(dos_.Create("D:\TARGET2.DAT", to), 0);
+    ASSERT_EQ(dos_.Create("D:\\TARGET2.DAT", to), 0);
     ASSERT_EQ(dos_.Copy(from, to, 100, moved), 0);
     ASSERT_EQ(dos_.Close(to), 0);
     ASSERT_EQ(dos_.Close(from), 0);
@@ -498,9 +498,9 @@ TEST_F(DosTest, CopyWantsAReadableSourceAndAWritableTarget) {
   Put("B.DAT", "bbbb");
   MapC();
   int read_only = 0, write_only = 0, both = 0;
-  ASSERT_EQ(dos_.Open("C:\A.DAT", OpenMode::kRead, read_only), 0);
-  ASSERT_EQ(dos_.Open("C:\B.DAT", OpenMode::kWrite, write_only), 0);
-  ASSERT_EQ(dos_.Create("C:\C.DAT", both), 0);
+  ASSERT_EQ(dos_.Open("C:\\A.DAT", OpenMode::kRead, read_only), 0);
+  ASSERT_EQ(dos_.Open("C:\\B.DAT", OpenMode::kWrite, write_only), 0);
+  ASSERT_EQ(dos_.Create("C:\\C.DAT", both), 0);
   size_t moved = 7;
   EXPECT_EQ(dos_.Copy(write_only, both, 4, moved), kAccessDenied);
   EXPECT_EQ(moved, 0u);
