@@ -71,10 +71,10 @@ TEST_F(InstallQuestionsTest, TheConfirmationNamesThePathThatWillBeTaken) {
     EXPECT_EQ(t.app.install.InstallDir, c.install_dir) << c.typed;
     EXPECT_FALSE(t.app.install.TransferMode);
     const int length = static_cast<int>(c.install_dir.size());
-    const std::string shown = c.install_dir.substr(0, length - 1);
+    const std::string shown_path = c.install_dir.substr(0, length - 1);
     const TextPage& page = t.shots.at(0);
     EXPECT_EQ(Text(page, 4, 10, 35 + length),
-              "Install QVR HST on " + shown + " (Y/n or Q=Quit) ");
+              "Install QVR HST on " + shown_path + " (Y/n or Q=Quit) ");
     EXPECT_EQ(page.AttrAt(4, 10), 0x0E);
     EXPECT_EQ(page.AttrAt(23, 10), 0x0F);
     EXPECT_EQ(page.AttrAt(length + 22, 10), 0x0E);

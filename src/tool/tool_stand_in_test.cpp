@@ -44,7 +44,7 @@ TEST_F(StandInReportTest, ShowsItsArgumentsAndThePathsItsFileCarries) {
   std::string path = WriteInstalledStandIn();
   ASSERT_EQ(Run({path, "/p"}), 0) << err.str();
   const std::string report = out.str();
-  for (const std::string line :
+  for (const std::string& line :
        {"  Program file:          " + path + "\n", std::string("  Arguments:             /p\n"),
         std::string("  Default download path: \"C:\\QVR\\DOWN\"\n"),
         std::string("  Default upload path:   \"C:\\QVR\\UP\"\n"),
