@@ -51,7 +51,7 @@ struct ConvertFiles {
 };
 
 // The run-time error for a failed machine call, from its errno.
-[[noreturn]] void ThrowHostError(std::source_location loc = std::source_location::current()) {
+[[noreturn]] void ThrowHostError(SourceLocation loc = SourceLocation::Current()) {
   throw RunError(DosErrorFromErrno(errno), loc);
 }
 

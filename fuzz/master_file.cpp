@@ -1,0 +1,93 @@
+// The master file QUIVER_R.HST from outside bytes: its directory records and the checks an
+// extraction makes on them, qvrtool's listing, and a headless InstallMembers on a drive of
+// its own. Whatever the file holds, nothing is written outside the install directory, and
+// the master file and the installer's own file stay as they were.
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "app/app.h"
+#include "fuzz/fuzz_support.h"
+#include "install/master_file.h"
+#include "platform/run_error.h"
+#include "tool/tool_pack.h"
+
+namespace qvr::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kInstallerBytes = "MZ the installer's own file";
+
+// Every directory record the file can hold, decoded, encoded again and put to the checks
+// that decide whether a member may be extracted.
+void CheckRecords(const std::string& master) {
+  const size_t records = std::min<size_t>(master.size() / kMemberEntrySize, kMaxMembers);
+  for (size_t k = 0; k < records; ++k) {
+    MemberRecord record;
+    std::copy_n(master.begin() + static_cast<std::ptrdiff_t>(k * kMemberEntrySize),
+                kMemberEntrySize, record.begin());
+    MemberEntry entry = DecodeMemberEntry(record);
+    Check(EncodeMemberEntry(entry) == record, "a record encodes back to its own bytes");
+    MemberNameProblem(entry.Name.Text());
+    if (MemberDataInside(entry, static_cast<int64_t>(master.size())) && entry.Size > 0)
+      Check(static_cast<int64_t>(entry.Offset) + entry.Size <= static_cast<int64_t>(master.size()),
+            "data said to be inside lies inside");
+  }
+}
+
+void ListMaster(const std::string& master) {
+  const std::string path = FreshDir("list") + "/QUIVER_R.HST";
+  WriteFile(path, master);
+  NullStream out, err;
+  List({path}, out, err);
+}
+
+// The entries of a directory by name, to tell what an install changed beside its target.
+std::set<std::string> Names(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+// The package as the install flow leaves it just before the members are unpacked: the master
+// file and the installer in C:\, the install directory C:\QVR\ with SUPP and LOGS.
+std::string PreparePackage(const std::string& master) {
+  const std::string root = FreshDir("drive");
+  for (const char* dir : {"QVR", "QVR/SUPP", "QVR/LOGS"}) fs::create_directory(root + "/" + dir);
+  WriteFile(root + "/" + kMasterFileName, master);
+  WriteFile(root + "/" + kInstallerFileName, kInstallerBytes);
+  return root;
+}
+
+void InstallFromMaster(const std::string& master) {
+  const std::string root = PreparePackage(master);
+  HeadlessMachine host;
+  Check(host.machine.dos.Configure({{{'C', root}}, 0, ""}).empty(), "the drive maps");
+  App app(host.machine);
+  app.InstallDir = "C:\\QVR\\";
+  host.machine.console.Window(3, 7, 78, 18);
+  PushScreen(app.screen, app.shell.WorkScreen);
+  try {
+    InstallMembers(app, "C:\\");
+  } catch (const ProgramExit&) {
+  } catch (const RunError&) {
+  }
+  Check(ReadFile(root + "/" + kMasterFileName) == master, "the master file is untouched");
+  Check(ReadFile(root + "/" + kInstallerFileName) == kInstallerBytes,
+        "the installer's file is untouched");
+  Check(Names(root) == std::set<std::string>{kMasterFileName, kInstallerFileName, "QVR"},
+        "nothing is written beside the install directory");
+}
+
+}  // namespace
+}  // namespace qvr::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace qvr::fuzz;
+  const std::string master = AsText(data, size);
+  CheckRecords(master);
+  ListMaster(master);
+  InstallFromMaster(master);
+  return 0;
+}
