@@ -17,16 +17,21 @@ struct ShellState {
   std::string NulPad;
 };
 
+/// The installation's globals that other dialogues read.
+struct InstallState {
+  /// The install directory: empty until the install flow sets it; then upper-case, with a
+  /// drive letter and colon in front and a backslash at the end ("C:\QVR\").
+  std::string InstallDir;
+};
+
 /// All of the installer's state for one run, grouped by subsystem.
 struct App {
-  explicit App(Machine& h) : machine(h), screen(h) {}
+  explicit App(Machine& run_machine) : machine(run_machine), screen(run_machine) {}
 
   Machine& machine;
   Screen screen;
   ShellState shell;
-  /// The install directory: empty until the install flow sets it; then upper-case, with a
-  /// drive letter and colon in front and a backslash at the end ("C:\QVR\").
-  std::string InstallDir;
+  InstallState install;
   SettingsRecord settings;
 };
 

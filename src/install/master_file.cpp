@@ -99,7 +99,7 @@ void ExtractMember(App& app, const MemberTable& table, int index) {
   const MemberEntry& entry = table.Slots[index - 1];
   const std::string name = entry.Name.Text();
   Dos& dos = app.machine.dos;
-  const std::string target = app.InstallDir + name;
+  const std::string target = app.install.InstallDir + name;
   // Creating the master file as a member would truncate it before its data is read.
   if (!MemberNameProblem(name).empty() || SameHostEntry(dos, target, kMasterFileName))
     ShowInstallError(app, 2, kMemberNameOutside, true);
@@ -127,12 +127,12 @@ void InstallMembers(App& app, const std::string& StartDir) {
   Console& console = app.machine.console;
   // One column for every " ... ", worked out from the first name.
   const int dots_column =
-      static_cast<int>(app.InstallDir.size()) + table.Slots[0].Name.Length() + 17;
+      static_cast<int>(app.install.InstallDir.size()) + table.Slots[0].Name.Length() + 17;
   for (int i = 1; i <= table.MemberCount; ++i) {
     console.TextColor(app.screen.NormalColor);
     console.Write(" Installing ");
     console.TextColor(app.screen.HighColor);
-    console.Write(app.InstallDir + table.Slots[i - 1].Name.Text());
+    console.Write(app.install.InstallDir + table.Slots[i - 1].Name.Text());
     console.GotoXY(dots_column, console.WhereY());
     console.TextColor(app.screen.NormalColor);
     console.Write(" ... ");
@@ -146,7 +146,7 @@ void InstallMembers(App& app, const std::string& StartDir) {
 
 void CopyInstaller(App& app, const std::string& StartDir) {
   // Another text for the start directory still names the installer's own file as the target.
-  if (app.InstallDir == StartDir || SameHostEntry(app.machine.dos, app.InstallDir, StartDir)) return;
+  if (app.install.InstallDir == StartDir || SameHostEntry(app.machine.dos, app.install.InstallDir, StartDir)) return;
   Console& console = app.machine.console;
   console.WriteLn();
   console.TextColor(app.screen.NormalColor);
@@ -165,7 +165,7 @@ void CopyToInstallDir(App& app, const std::string& fileName) {
   Dos& dos = app.machine.dos;
   FindBuffer found;
   dos.FindFirst(fileName, kAttrAny, found);  // a missing file fails at the open below
-  const std::string target = app.InstallDir + fileName;
+  const std::string target = app.install.InstallDir + fileName;
   int copy = 0;
   if (dos.Create(target, copy) != 0) ShowInstallError(app, 2, kCopyNotCreated, true);
   int source = 0;

@@ -73,7 +73,7 @@ class MasterFileTest : public ::testing::Test {
   void SetUp() override {
     t_.machine.dos.Configure({{{'C', root_}}, 0, ""});
     fs::create_directories(root_ + "/QVR/SUPP");
-    t_.app.InstallDir = "C:\\QVR\\";
+    t_.app.install.InstallDir = "C:\\QVR\\";
     // The install flow's window and saved screen, as they are when the members are unpacked.
     t_.machine.console.Window(3, 7, 78, 18);
     PushScreen(t_.app.screen, t_.app.shell.WorkScreen);
@@ -180,7 +180,7 @@ TEST_F(MasterFileTest, DotsColumnBeyondTheWindowFollowsTheNameDirectly) {
     host_dir += "/ABCDEFGH";
   }
   fs::create_directories(host_dir);
-  t_.app.InstallDir = deep;  // 66 characters: the column would be 88
+  t_.app.install.InstallDir = deep;  // 66 characters: the column would be 88
   WriteHostFile("QUIVER_R.HST", PackMembers({{"A.TXT", "a"}}, 1));
   ASSERT_EQ(Install(), 0);
   std::string line = " Installing " + deep + "A.TXT ... Done!";
@@ -200,7 +200,7 @@ TEST_F(MasterFileTest, CountZeroPrintsTheCountLineAloneBeforeTheInstallerCopy) {
 }
 
 TEST_F(MasterFileTest, NoInstallerCopyWhenInstallingIntoTheStartDirectory) {
-  t_.app.InstallDir = "C:\\";
+  t_.app.install.InstallDir = "C:\\";
   WriteHostFile("QUIVER_R.HST", PackMembers({{"X.DAT", "data"}}, 1));
   ASSERT_EQ(Install("C:\\"), 0);
   EXPECT_EQ(ReadHostFile("X.DAT"), "data");
@@ -229,7 +229,7 @@ TEST_F(MasterFileTest, MasterFileThatCannotBeOpenedGivesCodeTwo) {
   for (auto& c : cases) {
     TestApp fresh;
     fresh.machine.dos.Configure({{{'C', root_}}, 0, ""});
-    fresh.app.InstallDir = "C:\\QVR\\";
+    fresh.app.install.InstallDir = "C:\\QVR\\";
     fs::remove(root_ + "/QUIVER_R.HST");
     if (c.present) {
       WriteHostFile("QUIVER_R.HST", PackMembers({{"A.TXT", "a"}}, 1));
@@ -247,7 +247,7 @@ TEST_F(MasterFileTest, OutputThatCannotBeCreatedGivesCodeFourOrOne) {
     int code;
   } cases[] = {{1, 4}, {0, 1}};  // a member, or with no members the installer's copy
   for (auto& c : cases) {
-    t_.app.InstallDir = "C:\\NOWHERE\\";
+    t_.app.install.InstallDir = "C:\\NOWHERE\\";
     WriteHostFile("QUIVER_R.HST", PackMembers({{"A.TXT", "a"}}, c.count));
     KeepErrorText();
     EXPECT_EQ(Install(), 1);
@@ -259,7 +259,7 @@ TEST_F(MasterFileTest, OutputThatCannotBeCreatedGivesCodeFourOrOne) {
 TEST_F(MasterFileTest, HostileNamesWriteNothingOutsideTheInstallDirectory) {
   const char* names[] = {"..\\..\\EVIL", "C:\\X", "\\X", "/X", "SUPP\\..\\..\\Y"};
   for (const char* name : names) {
-    t_.app.InstallDir = "C:\\QVR\\";
+    t_.app.install.InstallDir = "C:\\QVR\\";
     WriteHostFile("QUIVER_R.HST", PackMembers({{"GOOD.TXT", "good"}, {name, "evil"}}, 2));
     KeepErrorText();
     EXPECT_EQ(Install(), 1) << name;
@@ -327,7 +327,7 @@ TEST_F(MasterFileTest, MemberOntoTheMasterFileItselfIsRefusedAndTheMasterKept) {
     WriteHostFile("QUIVER_R.HST", master);
     fs::remove(root_ + "/QVR/LINK.HST");
     if (c.link) fs::create_hard_link(root_ + "/QUIVER_R.HST", root_ + "/QVR/LINK.HST");
-    t_.app.InstallDir = c.install_dir;
+    t_.app.install.InstallDir = c.install_dir;
     KeepErrorText();
     EXPECT_EQ(Install(), 1) << c.install_dir << c.name;
     EXPECT_EQ(ErrorLine(), Padded("Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (6)"))
@@ -340,7 +340,7 @@ TEST_F(MasterFileTest, NoInstallerCopyOntoItselfUnderAnotherNameOfTheStartDirect
   t_.machine.dos.Configure({{{'C', root_}, {'D', root_}}, 0, ""});
   const char* install_dirs[] = {"C:.\\", "C:\\QVR\\..\\", "C:\\QVR\\SUPP\\..\\..\\", "D:\\"};
   for (const char* dir : install_dirs) {
-    t_.app.InstallDir = dir;
+    t_.app.install.InstallDir = dir;
     EXPECT_EQ(ExitCode([&] { CopyInstaller(t_.app, "C:\\"); }), 0) << dir;
     EXPECT_EQ(ReadHostFile("QVRINST.EXE"), kInstallerBytes) << dir;
     EXPECT_EQ(HostStamp("QVRINST.EXE"), kInstallerStamp) << dir;

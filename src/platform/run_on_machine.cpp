@@ -6,7 +6,7 @@
 #include <new>
 
 #include "platform/run_error.h"
-#include "platform/terminal.h"
+#include "platform/frontend.h"
 
 namespace qvr {
 
@@ -35,7 +35,7 @@ void WriteScreenFiles(const Options& options, const TextPage& page, const std::s
 namespace {
 
 // Connects the keyboard: a key script (headless) or the terminal. Returns an error text.
-std::string ConnectKeys(const Options& options, Machine& machine, Terminal* terminal) {
+std::string ConnectKeys(const Options& options, Machine& machine, Frontend* terminal) {
   if (options.keys) {
     std::string error;
     auto script = ScriptKeys::Parse(*options.keys, error);
@@ -46,8 +46,8 @@ std::string ConnectKeys(const Options& options, Machine& machine, Terminal* term
     machine.keyboard.SetSource(std::move(script));
   } else if (terminal) {
     struct TerminalKeys : KeySource {
-      Terminal& terminal;
-      explicit TerminalKeys(Terminal& t) : terminal(t) {}
+      Frontend& terminal;
+      explicit TerminalKeys(Frontend& t) : terminal(t) {}
       uint8_t Read() override { return terminal.Read(); }
       bool Waiting() override { return terminal.Waiting(); }
     };
@@ -85,7 +85,7 @@ int RunOnMachine(const Options& options, const std::function<int(Machine&)>& bod
   Machine machine(options.headless, options.printer.empty() ? Printer::kDefaultTarget : options.printer);
   if (options.mono) machine.page.video_mode = 7;
   std::string error = machine.dos.Configure({options.drives, options.lastdrive, options.run_with});
-  std::unique_ptr<Terminal> terminal;
+  std::unique_ptr<Frontend> terminal;
   if (error.empty() && !options.headless && open_terminal)
     terminal = open_terminal(options.mono, error);
   if (error.empty()) error = ConnectKeys(options, machine, terminal.get());

@@ -8,11 +8,11 @@
 
 namespace qvr {
 
-class Terminal;
+class Frontend;
 
 /// Takes over the user's terminal for a program that draws; nullptr with `error` set when it
 /// cannot. Programs that never draw pass none and always run headless.
-using TerminalOpener = std::unique_ptr<Terminal> (*)(bool mono, std::string& error);
+using TerminalOpener = std::unique_ptr<Frontend> (*)(bool mono, std::string& error);
 
 /// Sets up a machine from the options (drives, display, keys), runs `body` on it and ends every
 /// path the same way: the screen files written, the terminal restored, a run-time error

@@ -2,9 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/text_page.h"
+#include "platform/frontend.h"
 
 namespace qvr {
 
@@ -13,7 +11,7 @@ namespace qvr {
 /// cells that changed; decodes keys to DOS codes; hands the terminal to a started program.
 /// A terminal smaller than 80 x 25 shows a notice until it is resized. Ctrl-C and SIGTERM
 /// end the program (ProgramExit 130 or 143) with the terminal restored.
-class Terminal : public Display, public KeySource, public Dos::ExecHooks {
+class Terminal : public Frontend {
  public:
   /// Takes over the terminal; nullptr with `error` set when standard input/output is not a
   /// terminal or curses cannot start.
@@ -26,9 +24,7 @@ class Terminal : public Display, public KeySource, public Dos::ExecHooks {
   void Suspend() override;
   void Resume() override;
 
-  /// Leaves full-screen mode with the terminal restored; the final page is written to the
-  /// normal screen so that it stays in the scrollback.
-  virtual void Close(const TextPage& final_page);
+  void Close(const TextPage& final_page) override;
 
   struct State;
 

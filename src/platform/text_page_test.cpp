@@ -48,7 +48,9 @@ TEST(Cp437Test, ControlRangeAndUpperHalfHaveTheirGlyphs) {
       {0x7F, 0x2302}, {0xB0, 0x2591}, {0xBA, 0x2551}, {0xDC, 0x2584}, {0xFF, 0x00A0}};
   for (auto& c : cases) {
     EXPECT_EQ(Cp437ToUnicode(c.code), c.ch) << int(c.code);
-    if (c.code != 0) EXPECT_EQ(UnicodeToCp437(c.ch), c.code);
+    if (c.code != 0) {
+      EXPECT_EQ(UnicodeToCp437(c.ch), c.code);
+    }
   }
   for (int code = 1; code < 256; ++code)
     EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<uint8_t>(code))), code);

@@ -9,7 +9,7 @@ void WriteProtocolList(App& app) {
   const ProtocolList list = DefaultProtocolList();
   Dos& dos = app.machine.dos;
   int handle = 0;
-  CheckIo(dos.Create(app.InstallDir + "SUPP\\QVRPROTS.LST", handle));
+  CheckIo(dos.Create(app.install.InstallDir + "SUPP\\QVRPROTS.LST", handle));
   for (const ProtocolEntry& entry : list) {
     size_t written = 0;
     CheckIo(dos.Write(handle, &entry, kProtocolEntrySize, written));

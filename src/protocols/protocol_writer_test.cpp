@@ -48,7 +48,7 @@ class ProtocolListTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(dir_ / "QVR" / "SUPP");
     t_.machine.dos.Configure({{{'C', dir_.string()}}, 0, ""});
-    t_.app.InstallDir = "C:\\QVR\\";
+    t_.app.install.InstallDir = "C:\\QVR\\";
   }
 
   fs::path ListPath() const { return dir_ / "QVR" / "SUPP" / "QVRPROTS.LST"; }

@@ -16,7 +16,7 @@ using SavedScreen = std::array<uint8_t, TextPage::kBytes>*;
 /// The text-screen toolkit's state: colour scheme, cursor shapes, the screen stack and the
 /// input field's buffer.
 struct Screen {
-  explicit Screen(Machine& h) : machine(h) {}
+  explicit Screen(Machine& run_machine) : machine(run_machine) {}
 
   Machine& machine;
   uint8_t NormalColor = 0x0A;

@@ -54,7 +54,7 @@ void SetDerivedDriverFields(App& app) {
   for (const FlagCopy& copy : kCopiedFlags)
     driver.DriverFlags[copy.driver_flag] = host.HostFlags[copy.host_flag] != copy.inverted;
   driver.DriverFlags[kModemInitFlag] = host.ModemInitString.bytes[0] != 0;
-  StoreNulPadded(driver.DriverHomeDir, app.InstallDir, app.shell.NulPad);
+  StoreNulPadded(driver.DriverHomeDir, app.install.InstallDir, app.shell.NulPad);
   StoreNulPadded(driver.DriverDownloadPath, host.DefaultDownloadPath.Text(), app.shell.NulPad);
 }
 

@@ -174,7 +174,7 @@ TEST_F(SettingsBlocksTest, ReadThenWriteKeepsBytesAndAppliesTheRules) {
     Bytes driver_in = Pseudorandom(kDriverBlock, 20 + c.path_count);
     std::copy_n(Bytes{0x90, 1, 2, 3, 4, 0x61}.begin(), 6, driver_in.begin() + kRate2At);
     WriteProgramFiles(host_in, driver_in);
-    t.app.InstallDir = "C:\\COMM\\";
+    t.app.install.InstallDir = "C:\\COMM\\";
 
     Read();
     EXPECT_EQ(t.app.settings.HostSettings.PathCount, c.path_count);
@@ -273,7 +273,7 @@ TEST_F(SettingsBlocksTest, HomeAndDownloadPathsAreZeroFilledAndCutToTheField) {
     // Whatever the fields held before must not show behind the new text.
     t.app.settings.DriverSettings.DriverHomeDir.bytes.fill('x');
     t.app.settings.DriverSettings.DriverDownloadPath.bytes.fill('y');
-    t.app.InstallDir = c.install_dir;
+    t.app.install.InstallDir = c.install_dir;
     t.app.settings.HostSettings.DefaultDownloadPath.SetPadded(c.download_path);
     t.app.settings.HostSettings.ModemInitString.SetPadded(c.modem_init ? "ATZ|" : "");
     Write();
@@ -448,7 +448,7 @@ TEST_F(SettingsBlocksTest, StandInsCarryTheDefaultsAndSurviveAWrite) {
   EXPECT_EQ(StandInBlockBytes(t.app.settings, true), StandInBlockBytes(expected, true));
   EXPECT_EQ(StandInBlockBytes(t.app.settings, false), StandInBlockBytes(expected, false));
 
-  t.app.InstallDir = "C:\\QVR\\";
+  t.app.install.InstallDir = "C:\\QVR\\";
   WriteSettingsBlocks(t.app, "");
   EXPECT_EQ(ReadFile("QVRHST.EXE"), host_file);  // the defaults come back unchanged
   EXPECT_EQ(ReadFile("QVRFER.COM").size(), driver_file.size());

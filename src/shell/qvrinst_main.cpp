@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
   return RunOnMachine(options, [&](Machine& machine) {
     App app(machine);
     return RunInstaller(app, options.arguments, actions);
-  }, Terminal::Open);
+  }, [](bool mono, std::string& error) -> std::unique_ptr<Frontend> {
+    return Terminal::Open(mono, error);
+  });
 }

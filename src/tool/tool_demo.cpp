@@ -53,7 +53,7 @@ bool StageMembers(const fs::path& stage, std::vector<std::string>& files, std::o
   return true;
 }
 
-bool CopyInstaller(const std::string& installer_path, const fs::path& dir, std::ostream& err) {
+bool CopyInstallerInto(const std::string& installer_path, const fs::path& dir, std::ostream& err) {
   std::error_code error;
   fs::path target = dir / "QVRINST.EXE";
   fs::copy_file(installer_path, target, fs::copy_options::overwrite_existing, error);
@@ -89,7 +89,7 @@ int Demo(const std::vector<std::string>& args, const std::string& installer_path
     pack_args.insert(pack_args.end(), files.begin(), files.end());
     std::ostringstream pack_out;
     code = Pack(pack_args, pack_out, err);
-    if (code == 0 && !CopyInstaller(installer_path, dir, err)) code = 1;
+    if (code == 0 && !CopyInstallerInto(installer_path, dir, err)) code = 1;
   }
   fs::remove_all(stage, error);
   if (code == 0)
