@@ -65,7 +65,7 @@ void InstallFromMaster(const std::string& master) {
   HeadlessMachine host;
   Check(host.machine.dos.Configure({{{'C', root}}, 0, ""}).empty(), "the drive maps");
   App app(host.machine);
-  app.InstallDir = "C:\\QVR\\";
+  app.install.InstallDir = "C:\\QVR\\";
   host.machine.console.Window(3, 7, 78, 18);
   PushScreen(app.screen, app.shell.WorkScreen);
   try {

@@ -91,7 +91,7 @@ void ReadAndWriteBlocks(const ProgramFile& file) {
   HeadlessMachine host;
   Check(host.machine.dos.Configure({{{'C', root}}, 0, ""}).empty(), "the drive maps");
   App app(host.machine);
-  app.InstallDir = "C:\\";
+  app.install.InstallDir = "C:\\";
   app.shell.NulPad = std::string(70, '\0');
   try {
     ReadSettingsBlocks(app, "");
