@@ -1,7 +1,8 @@
 // The master file QUIVER_R.HST from outside bytes: its directory records and the checks an
 // extraction makes on them, qvrtool's listing, and a headless InstallMembers on a drive of
 // its own. Whatever the file holds, nothing is written outside the install directory, and
-// the master file and the installer's own file stay as they were.
+// the master file and the installer's own file stay as they were; an install that ends
+// well leaves every member holding its run of the master file's bytes.
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -60,6 +61,28 @@ std::string PreparePackage(const std::string& master) {
   return root;
 }
 
+// The member files after an install that ended well: the last member written to a place
+// holds its data, unless the installer's own file was copied over it.
+void CheckMembers(Dos& dos, const std::string& master) {
+  std::set<std::string> checked;
+  std::string installer_copy;
+  Check(dos.NativePath("C:\\QVR\\" + std::string(kInstallerFileName), installer_copy) == 0,
+        "the install directory is there");
+  checked.insert(installer_copy);
+  const int count = static_cast<uint8_t>(master[25]);
+  for (int k = count - 1; k >= 0; --k) {
+    MemberRecord record;
+    std::copy_n(master.begin() + k * kMemberEntrySize, kMemberEntrySize, record.begin());
+    const MemberEntry entry = DecodeMemberEntry(record);
+    std::string native;
+    Check(dos.NativePath("C:\\QVR\\" + entry.Name.Text(), native) == 0, "a member has a place");
+    if (!checked.insert(native).second) continue;
+    const std::string data = entry.Size == 0 ? "" : master.substr(entry.Offset, entry.Size);
+    Check(ReadFile(native) == data, "a member holds its data");
+  }
+  Check(ReadFile(installer_copy) == kInstallerBytes, "the installer is copied beside the members");
+}
+
 void InstallFromMaster(const std::string& master) {
   const std::string root = PreparePackage(master);
   HeadlessMachine host;
@@ -68,11 +91,14 @@ void InstallFromMaster(const std::string& master) {
   app.install.InstallDir = "C:\\QVR\\";
   host.machine.console.Window(3, 7, 78, 18);
   PushScreen(app.screen, app.shell.WorkScreen);
+  bool done = false;
   try {
     InstallMembers(app, "C:\\");
+    done = true;
   } catch (const ProgramExit&) {
   } catch (const RunError&) {
   }
+  if (done) CheckMembers(host.machine.dos, master);
   Check(ReadFile(root + "/" + kMasterFileName) == master, "the master file is untouched");
   Check(ReadFile(root + "/" + kInstallerFileName) == kInstallerBytes,
         "the installer's file is untouched");

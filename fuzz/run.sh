@@ -73,7 +73,7 @@ for name in "${targets[@]}"; do
     echo "== fuzz_$name for ${seconds}s"
     set +e
     "$program" "${options[@]}" -max_total_time="$seconds" "$build/corpus/$name" \
-      "fuzz/corpus/$name" 2>&1 | tee "$build/fuzz-$name.log" | grep -E 'INITED|DONE|^stat::|ERROR|SUMMARY'
+      "fuzz/corpus/$name" 2>&1 | tee "$build/fuzz-$name.log" | grep --line-buffered -E 'INITED|DONE|^stat::|ERROR|SUMMARY'
     status=${PIPESTATUS[0]}
     set -e
     ((status == 0)) || failed+=("$name")

@@ -5,11 +5,14 @@
 // The first input byte steers: bits 0-1 the file's name (QVRHST.EXE, QVRFER.COM, another
 // name), bit 2 whether the rest is placed at the window of the main program (bit 3: of the
 // transfer driver) behind filler, so that short inputs reach the block. The rest is the file.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
 #include "app/app.h"
 #include "formats/settings_layout.h"
+#include "platform/dos_time.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/run_error.h"
 #include "settings/settings_blocks.h"
@@ -83,24 +86,59 @@ void PrintSettings(const ProgramFile& file) {
   SettingsCommand({path}, out, err);
 }
 
+// Where a layout's block lies in the file, as the installer finds it; npos for none.
+size_t BlockAt(const std::string& bytes, const SettingsFileLayout& layout) {
+  const size_t start = static_cast<size_t>(layout.window_start);
+  if (bytes.size() <= start) return std::string::npos;
+  const size_t count = std::min<size_t>(kWindowLength, bytes.size() - start);
+  const int marker_end = FindMarker(reinterpret_cast<const uint8_t*>(bytes.data()) + start, count);
+  if (marker_end < 0 || static_cast<size_t>(marker_end + layout.block_length) > count)
+    return std::string::npos;
+  return start + static_cast<size_t>(marker_end);
+}
+
+uint32_t DosStamp(const std::string& path) {
+  struct stat info {};
+  Check(stat(path.c_str(), &info) == 0, "a program file is there");
+  return DosTimeFromHost(info.st_mtime);
+}
+
+// A program file after its block may have been written: the same size, the same bytes
+// outside its block, and after a write that ended well the same DOS time stamp.
+void CheckInPlace(const std::string& path, const std::string& before, uint32_t stamp_before,
+                  const SettingsFileLayout& layout, bool done) {
+  const std::string after = ReadFile(path);
+  Check(after.size() == before.size(), "a program file keeps its size");
+  const size_t at = BlockAt(before, layout);
+  const size_t end = at == std::string::npos ? 0 : at + static_cast<size_t>(layout.block_length);
+  if (at == std::string::npos) Check(after == before, "a file without a block is not written");
+  else Check(after.compare(0, at, before, 0, at) == 0 && after.compare(end, std::string::npos, before, end) == 0,
+             "only the block changes");
+  if (done) Check(DosStamp(path) == stamp_before, "a program file keeps its stamp");
+}
+
 // The file as both programs of an installation: their blocks read, then written back in
-// place. A program file never changes its size.
+// place.
 void ReadAndWriteBlocks(const ProgramFile& file) {
   const std::string root = FreshDir("drive");
   for (const char* name : {kHostFile.name, kDriverFile.name}) WriteFile(root + "/" + name, file.bytes);
+  const uint32_t host_stamp = DosStamp(root + "/" + kHostFile.name);
+  const uint32_t driver_stamp = DosStamp(root + "/" + kDriverFile.name);
   HeadlessMachine host;
   Check(host.machine.dos.Configure({{{'C', root}}, 0, ""}).empty(), "the drive maps");
   App app(host.machine);
   app.install.InstallDir = "C:\\";
   app.shell.NulPad = std::string(70, '\0');
+  bool done = false;
   try {
     ReadSettingsBlocks(app, "");
     WriteSettingsBlocks(app, "");
+    done = true;
   } catch (const ProgramExit&) {
   } catch (const RunError&) {
   }
-  for (const char* name : {kHostFile.name, kDriverFile.name})
-    Check(fs::file_size(root + "/" + name) == file.bytes.size(), "a program file keeps its size");
+  CheckInPlace(root + "/" + kHostFile.name, file.bytes, host_stamp, kHostFile, done);
+  CheckInPlace(root + "/" + kDriverFile.name, file.bytes, driver_stamp, kDriverFile, done);
 }
 
 }  // namespace
