@@ -14,6 +14,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/dos.h"
 #include "platform/dos_names.h"
+#include "platform/dos_state.h"
 
 namespace qvr::fuzz {
 namespace {
@@ -33,9 +34,9 @@ Tree MakeTree() {
   const std::string c = base + "/c";
   for (const char* dir : {"c/SUB/DEEP", "c/lower dir/x", "c/long directory name", "outside"})
     fs::create_directories(base + "/" + dir);
-  for (const char* file : {"README.TXT", "readme.txt", "Long File Name.txt", "Long File Name 2.txt",
-                           "LONGFI~1.TXT", ".hidden", "a.b.c", "NOEXT", "x.toolong", "SUB/DEEP/FILE.DAT",
-                           "RO.TXT", "\xE9t\xE9.txt"})
+  for (const char* file : {"README.TXT", "readme.txt", "Long File Name.txt",
+                           "Long File Name 2.txt", "LONGFI~1.TXT", ".hidden", "a.b.c", "NOEXT",
+                           "x.toolong", "SUB/DEEP/FILE.DAT", "RO.TXT", "\xE9t\xE9.txt"})
     WriteFile(c + "/" + file, "data");
   WriteFile(base + "/outside/SECRET.TXT", "secret");
   chmod((c + "/RO.TXT").c_str(), 0444);
@@ -54,19 +55,18 @@ const Tree& TheTree() {
 // The machine path of a DOS path names an entry of a directory on the drive. (The entry
 // itself may be a link that DOS does not see; the services never write through one.)
 bool OnTheDrive(const std::string& native_path) {
+  if (native_path == TheTree().c_root || native_path == TheTree().d_root) return true;
   const fs::path path(native_path);
   const std::string name = path.filename();
   std::error_code error;
   const std::string dir = fs::canonical(path.parent_path(), error).string();
-  const std::string& root = TheTree().c_root;
-  if (error || name == "." || name == "..") return false;
-  if (native_path == root || native_path == TheTree().d_root) return true;
-  return dir.compare(0, root.size(), root) == 0 && (dir.size() == root.size() || dir[root.size()] == '/');
+  return !error && name != "." && name != ".." && IsInsideDir(TheTree().c_root, dir);
 }
 
 bool IsShownName(const std::string& name) {
   std::string canonical;
-  return name == "." || name == ".." || (CanonicalDosName(name, false, canonical) && canonical == name);
+  if (name == "." || name == "..") return true;
+  return CanonicalDosName(name, false, canonical) && canonical == name;
 }
 
 void Find(Dos& dos, const std::string& pattern, uint8_t mask) {
@@ -103,7 +103,8 @@ void UsePath(Dos& dos, const std::string& line) {
   std::string native;
   switch (how % 4) {
     case 0:
-      if (dos.NativePath(path, native) == 0) Check(OnTheDrive(native), "a DOS path stays on its drive");
+      if (dos.NativePath(path, native) == 0)
+        Check(OnTheDrive(native), "a DOS path stays on its drive");
       break;
     case 1: Find(dos, path, static_cast<uint8_t>(how >> 2)); break;
     case 2: OpenAndRead(dos, path); break;

@@ -5,8 +5,8 @@
 // The first input byte steers: bits 0-1 the name qvrtool sees the file under (QVR.P,
 // QVRHST.FON, another name). The rest is the old phone directory.
 #include <cstring>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 
 #include "conv/convert.h"
 #include "fuzz/fuzz_support.h"

@@ -1,5 +1,5 @@
 // A program file from outside bytes, read for its settings block: the marker found in the
-// window, the block taken into the settings and put back, qvrtool's settings printer, and
+// window, the block taken into the settings and written back, qvrtool's settings printer, and
 // the installer's read and write of both blocks on a drive of its own.
 //
 // The first input byte steers: bits 0-1 the file's name (QVRHST.EXE, QVRFER.COM, another
@@ -12,8 +12,8 @@
 
 #include "app/app.h"
 #include "formats/settings_layout.h"
-#include "platform/dos_time.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/dos_time.h"
 #include "platform/run_error.h"
 #include "settings/settings_blocks.h"
 #include "tool/tool_settings.h"
@@ -40,6 +40,17 @@ ProgramFile MakeFile(const std::string& input) {
   return file;
 }
 
+// Where a layout's block lies in the file, as the installer finds it; npos for none.
+size_t BlockAt(const std::string& bytes, const SettingsFileLayout& layout) {
+  const size_t start = static_cast<size_t>(layout.window_start);
+  if (bytes.size() <= start) return std::string::npos;
+  const size_t count = std::min<size_t>(kWindowLength, bytes.size() - start);
+  const int marker_end = FindMarker(reinterpret_cast<const uint8_t*>(bytes.data()) + start, count);
+  if (marker_end < 0 || static_cast<size_t>(marker_end + layout.block_length) > count)
+    return std::string::npos;
+  return start + static_cast<size_t>(marker_end);
+}
+
 // Reads a block, writes it back and reads that again: what the installer writes must read
 // back as the settings it wrote.
 template <class Settings, class Get, class Put>
@@ -59,20 +70,14 @@ void RoundTrip(BlockStore& store, const SettingsFileLayout& layout, Get get, Put
         "a written block reads back as the settings written");
 }
 
-// The window of one layout as the installer reads it, then the block behind the marker.
-void ReadWindow(const std::string& bytes, const SettingsFileLayout& layout) {
-  const size_t start = static_cast<size_t>(layout.window_start);
-  if (bytes.size() <= start) return;
+// The block behind the marker, taken into the settings and written back.
+void ReadBlock(const std::string& bytes, const SettingsFileLayout& layout) {
+  const size_t at = BlockAt(bytes, layout);
+  if (at == std::string::npos) return;
+  Check(at >= 3 && bytes.compare(at - 3, 3, "-->") == 0, "the block follows the marker");
   BlockStore store;
-  store.BytesRead = std::min<size_t>(kWindowLength, bytes.size() - start);
-  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), store.BytesRead,
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), layout.block_length,
               store.BlockBuffer.begin());
-  const int marker_end = FindMarker(store.BlockBuffer.data(), store.BytesRead);
-  if (marker_end < 0 || static_cast<size_t>(marker_end + layout.block_length) > store.BytesRead)
-    return;
-  Check(marker_end >= 3 && bytes.compare(start + marker_end - 3, 3, "-->") == 0,
-        "the marker is where FindMarker says");
-  store.BlockIndex = marker_end + 1;
   if (&layout == &kHostFile)
     RoundTrip<HostSettings>(store, layout, GetHostBlock, PutHostBlock);
   else
@@ -84,17 +89,6 @@ void PrintSettings(const ProgramFile& file) {
   WriteFile(path, file.bytes);
   NullStream out, err;
   SettingsCommand({path}, out, err);
-}
-
-// Where a layout's block lies in the file, as the installer finds it; npos for none.
-size_t BlockAt(const std::string& bytes, const SettingsFileLayout& layout) {
-  const size_t start = static_cast<size_t>(layout.window_start);
-  if (bytes.size() <= start) return std::string::npos;
-  const size_t count = std::min<size_t>(kWindowLength, bytes.size() - start);
-  const int marker_end = FindMarker(reinterpret_cast<const uint8_t*>(bytes.data()) + start, count);
-  if (marker_end < 0 || static_cast<size_t>(marker_end + layout.block_length) > count)
-    return std::string::npos;
-  return start + static_cast<size_t>(marker_end);
 }
 
 uint32_t DosStamp(const std::string& path) {
@@ -111,9 +105,12 @@ void CheckInPlace(const std::string& path, const std::string& before, uint32_t s
   Check(after.size() == before.size(), "a program file keeps its size");
   const size_t at = BlockAt(before, layout);
   const size_t end = at == std::string::npos ? 0 : at + static_cast<size_t>(layout.block_length);
-  if (at == std::string::npos) Check(after == before, "a file without a block is not written");
-  else Check(after.compare(0, at, before, 0, at) == 0 && after.compare(end, std::string::npos, before, end) == 0,
-             "only the block changes");
+  if (at == std::string::npos) {
+    Check(after == before, "a file without a block is not written");
+  } else {
+    Check(after.compare(0, at, before, 0, at) == 0, "nothing before the block changes");
+    Check(after.compare(end, std::string::npos, before, end) == 0, "nothing after it changes");
+  }
   if (done) Check(DosStamp(path) == stamp_before, "a program file keeps its stamp");
 }
 
@@ -121,7 +118,8 @@ void CheckInPlace(const std::string& path, const std::string& before, uint32_t s
 // place.
 void ReadAndWriteBlocks(const ProgramFile& file) {
   const std::string root = FreshDir("drive");
-  for (const char* name : {kHostFile.name, kDriverFile.name}) WriteFile(root + "/" + name, file.bytes);
+  for (const char* name : {kHostFile.name, kDriverFile.name})
+    WriteFile(root + "/" + name, file.bytes);
   const uint32_t host_stamp = DosStamp(root + "/" + kHostFile.name);
   const uint32_t driver_stamp = DosStamp(root + "/" + kDriverFile.name);
   HeadlessMachine host;
@@ -147,8 +145,8 @@ void ReadAndWriteBlocks(const ProgramFile& file) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace qvr::fuzz;
   const ProgramFile file = MakeFile(AsText(data, size));
-  ReadWindow(file.bytes, qvr::kHostFile);
-  ReadWindow(file.bytes, qvr::kDriverFile);
+  ReadBlock(file.bytes, qvr::kHostFile);
+  ReadBlock(file.bytes, qvr::kDriverFile);
   PrintSettings(file);
   ReadAndWriteBlocks(file);
   return 0;
