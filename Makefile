@@ -1,10 +1,12 @@
-# Thin wrapper over CMake: `make demo`, `make test`, `make bench`.
+# Thin wrapper over CMake: `make demo`, `make test`, `make bench`, `make fuzz`.
 BUILD := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all build test bench demo clean
+.PHONY: all build test bench demo fuzz clean
 
 all: build
 
@@ -13,7 +15,8 @@ build:
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every test through ctest, then all of them again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then each fuzz target over its seed corpus for a fixed number
+# of inputs (skipped without clang and libFuzzer).
 # Warnings fail the test build.
 test:
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVR_WERROR=ON
@@ -22,6 +25,12 @@ test:
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQVR_SANITIZE=ON -DQVR_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	JOBS=$(JOBS) fuzz/run.sh regress $(FUZZ_BUILD)
+
+# Every fuzz target for FUZZ_SECONDS each (clang, libFuzzer, ASan + UBSan); findings in
+# $(FUZZ_BUILD)/findings.
+fuzz:
+	JOBS=$(JOBS) fuzz/run.sh fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # A ready package in demo/ and the installer started on it in this terminal; when the
 # package cannot be made, qvrtool's reason stops make and no installer starts. The stand-in
@@ -34,4 +43,4 @@ bench: build
 	@for b in bench/*.sh; do [ -e "$$b" ] && bash "$$b" $(BUILD); done; true
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) demo
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) demo

@@ -8,7 +8,9 @@ namespace qvr {
 struct TestApp : TestMachine {
   App app{machine};
 
-  explicit TestApp(const std::string& keys = "", bool mono = false) : TestMachine(keys, mono) {}
+  explicit TestApp(const std::string& keys = "", bool mono = false,
+                   FileSystem& files = MachineFiles())
+      : TestMachine(keys, mono, files) {}
 };
 
 }  // namespace qvr

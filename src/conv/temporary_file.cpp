@@ -68,7 +68,7 @@ int CreateNew(const std::string& path) {
 }
 
 // The run-time error for a failed machine call, from its errno, reported where it was made.
-[[noreturn]] void ThrowHostError(std::source_location loc = std::source_location::current()) {
+[[noreturn]] void ThrowHostError(SourceLocation loc = SourceLocation::Current()) {
   throw RunError(DosErrorFromErrno(errno), loc);
 }
 

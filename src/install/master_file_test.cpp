@@ -10,6 +10,7 @@
 
 #include "app/test_app.h"
 #include "install/test_package.h"
+#include "platform/disk_faults.h"
 #include "platform/dos_time.h"
 #include "platform/test_files.h"
 
@@ -55,8 +56,13 @@ class MasterFileTest : public ::testing::Test {
     PushScreen(t_.app.screen, t_.app.shell.WorkScreen);
     WriteHostFile("QVRINST.EXE", kInstallerBytes, kInstallerStamp);
   }
+  // A file of the drive, with a DOS stamp unless it is 0.
   void WriteHostFile(const std::string& name, const std::string& bytes, uint32_t stamp = 0) {
-    WriteStampedFile(root_ + "/" + name, bytes, stamp);
+    if (stamp == 0) {
+      WriteFile(root_ + "/" + name, bytes);
+    } else {
+      WriteStampedFile(root_ + "/" + name, bytes, HostTimeFromDos(stamp));
+    }
   }
   std::string ReadHostFile(const std::string& name) const { return ReadFile(root_ + "/" + name); }
   uint32_t HostStamp(const std::string& name) const { return DosStampOf(root_ + "/" + name); }
@@ -331,6 +337,94 @@ TEST_F(MasterFileTest, DirectoryShorterThanItsCountIsARunTimeError) {
   WriteHostFile("QUIVER_R.HST", master.substr(0, 2 * kMemberEntrySize + 1));
   EXPECT_EQ(Install(), kReadPastEof);
   EXPECT_EQ(Tree().size(), 4u);  // nothing unpacked
+}
+
+
+// Three members, the first longer than the buffer DOS copied through, then the installer's
+// copy; the master file, the installer and a note of the user's lie in C:\.
+const std::vector<Member> kFaultMembers = {
+    {"QVRHST.EXE", Pattern(40000, 1)}, {"QVRFER.COM", Pattern(5000, 2)}, {"READ.ME", "read me"}};
+
+struct FaultRun {
+  int exit_code;
+  std::string error_line;  ///< row 7 of the screen, where a halting error leaves its text
+};
+
+FaultRun InstallOn(const TempDir& disk, FileSystem& files) {
+  fs::remove_all(disk.path);
+  fs::create_directories(disk / "QVR");
+  WriteStampedFile(disk / "QUIVER_R.HST", PackMembers(kFaultMembers, 3));
+  WriteStampedFile(disk / "QVRINST.EXE", kInstallerBytes);
+  WriteStampedFile(disk / "NOTE.TXT", "the user's note");
+  TestApp t("", false, files);
+  EXPECT_EQ(t.machine.dos.Configure({{{'C', disk.path}}, 0, ""}), "");
+  t.app.install.InstallDir = "C:\\QVR\\";
+  t.machine.console.Window(3, 7, 78, 18);
+  FaultRun run{0, ""};
+  try {
+    InstallMembers(t.app, "C:\\");
+  } catch (const ProgramExit& exit) {
+    run.exit_code = exit.code;
+  } catch (const RunError& error) {
+    run.exit_code = error.code;
+  }
+  run.error_line = t.Text(2, 7, 78);
+  return run;
+}
+
+TEST(MasterFileFaultTest, EveryFailingCallEndsTheInstallAsOrderedAndLeavesMembersInOrder) {
+  TempDir disk;
+  FaultyFileSystem clean;
+  ASSERT_EQ(InstallOn(disk, clean).exit_code, 0);
+  const auto before = Without(TreeContents(disk.path), {"QVR/QVRHST.EXE", "QVR/QVRFER.COM",
+                                                        "QVR/READ.ME", "QVR/QVRINST.EXE"});
+  std::vector<std::string> wanted;
+  for (const Member& m : kFaultMembers) wanted.push_back(m.data);
+  wanted.push_back(kInstallerBytes);
+  // Unpacking moves the members' bytes with DOS copies: those meet the disk's faults too.
+  std::vector<DiskFault> faults(std::begin(kDiskFaults), std::end(kDiskFaults));
+  faults.insert(faults.end(), {{FileCall::kCopy, ENOSPC, kDiskWriteError, "copy ENOSPC"},
+                               {FileCall::kCopy, EIO, kAccessDenied, "copy EIO"},
+                               {FileCall::kCopy, EACCES, kAccessDenied, "copy EACCES"}});
+  for (const DiskFault& fault : faults) {
+    int calls = ForEachFailingCall(
+        fault, [&](FileSystem& files) { return InstallOn(disk, files); },
+        [&](int n, const FaultRun& run) {
+          if (fault.call == FileCall::kCreate) {
+            // The install error screen: code 4 for a member, 1 for the installer's copy.
+            EXPECT_EQ(run.exit_code, 1);
+            const std::string code = n <= 3 ? "(4)" : "(1)";
+            EXPECT_NE(run.error_line.find("Please contact Basalt Ridge Software. " + code),
+                      std::string::npos)
+                << run.error_line;
+          } else {
+            EXPECT_EQ(run.exit_code, fault.dos_error);
+          }
+          // Nothing outside the install directory changes.
+          auto now = TreeContents(disk.path);
+          EXPECT_EQ(Without(now, {"QVR/QVRHST.EXE", "QVR/QVRFER.COM", "QVR/READ.ME",
+                                  "QVR/QVRINST.EXE"}),
+                    before);
+          // Members come out in order, and nothing is removed or rolled back: those before
+          // the failure are whole, the one being written when the disk failed stays as far
+          // as it got (a half member on a full disk, as the installer has always left it).
+          const char* names[] = {"QVR/QVRHST.EXE", "QVR/QVRFER.COM", "QVR/READ.ME",
+                                 "QVR/QVRINST.EXE"};
+          bool missing_before = false, short_before = false;
+          for (size_t k = 0; k < wanted.size(); ++k) {
+            if (!fs::exists(disk / names[k])) {
+              missing_before = true;
+              continue;
+            }
+            EXPECT_FALSE(missing_before || short_before) << names[k];
+            std::string bytes = ReadFile(disk / names[k]);
+            EXPECT_EQ(wanted[k].compare(0, bytes.size(), bytes), 0) << names[k];
+            short_before = short_before || bytes.size() < wanted[k].size();
+          }
+        });
+    // One copy for each member and one for the installer.
+    if (fault.call == FileCall::kCopy) { EXPECT_EQ(calls, 4); }
+  }
 }
 
 }  // namespace

@@ -1,18 +1,29 @@
 #pragma once
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 #include "platform/dos_errors.h"
 
 namespace qvr {
 
+/// Where in the source a run-time error was raised: the file and line of the call whose
+/// default argument `Current()` is. std::source_location would do, but clang 14 over
+/// libstdc++ 12 (the fuzz build) lacks it; both compilers know these two built-ins.
+struct SourceLocation {
+  const char* file = "";
+  unsigned line = 0;
+  static constexpr SourceLocation Current(const char* file_name = __builtin_FILE(),
+                                          unsigned line_number = __builtin_LINE()) {
+    return {file_name, line_number};
+  }
+};
+
 /// The run-time error report: an unchecked file operation that failed. `main` catches it,
 /// shuts the screen down, writes the report line and exits with the error number.
 struct RunError {
   int code;
-  std::source_location where;
-  explicit RunError(int error_code, std::source_location loc = std::source_location::current())
+  SourceLocation where;
+  explicit RunError(int error_code, SourceLocation loc = SourceLocation::Current())
       : code(error_code), where(loc) {}
   /// "Runtime error N at SSSS:OOOO." The location is made from the source file and line, so
   /// that the same fault reports the same place.
@@ -20,7 +31,7 @@ struct RunError {
 };
 
 /// Throws a RunError when `error` is not 0: the run time's check after a file operation.
-void CheckIo(int error, std::source_location loc = std::source_location::current());
+void CheckIo(int error, SourceLocation loc = SourceLocation::Current());
 
 /// The program ends now with this exit code (a halting error screen, a fatal error): unwinds
 /// to `main`, which writes the screen files and returns the code.

@@ -11,11 +11,15 @@
 namespace qvr {
 
 struct TestMachine {
-  Machine machine{true};
+  Machine machine;
   /// The page as each {Shot} of the script found it.
   std::vector<TextPage> shots;
 
-  explicit TestMachine(const std::string& keys = "", bool mono = false) {
+  /// `files` is what DOS reaches the machine's files through: a FaultyFileSystem in the
+  /// tests of disk faults.
+  explicit TestMachine(const std::string& keys = "", bool mono = false,
+                       FileSystem& files = MachineFiles())
+      : machine(true, Printer::kDefaultTarget, files) {
     if (mono) machine.page.video_mode = 7;
     SetKeys(keys);
   }

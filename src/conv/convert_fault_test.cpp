@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "conv/convert.h"
+#include "platform/disk_faults.h"
+#include "platform/machine.h"
+#include "platform/run_error.h"
+
+namespace qvr {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enough entries for three blocks of the writer.
+constexpr size_t kRecords = 10000;
+const std::string kOldNew = "an earlier phone directory";
+
+// Converts a fresh SUPP\QVR.P beside an existing SUPP\QVRHST.FON; returns the exit code.
+int ConvertOn(const TempDir& disk, FileSystem& files) {
+  fs::remove_all(disk.path);
+  fs::create_directories(disk / "SUPP");
+  WriteStampedFile(disk / "SUPP/QVR.P", std::string(81 * kRecords, 'A'));
+  WriteStampedFile(disk / "SUPP/QVRHST.FON", kOldNew);
+  Machine machine(true, Printer::kDefaultTarget, files);
+  EXPECT_EQ(machine.dos.Configure({{{'C', disk.path}}, 0, ""}), "");
+  std::ostringstream out;
+  ConvertOutput output{out, machine.console};
+  try {
+    ConvertDirectory(machine.dos, output);
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  } catch (const RunError& error) {
+    return error.code;
+  }
+  return 0;
+}
+
+TEST(ConvertFaultTest, EveryFailingCallEndsWithItsErrorNumberAndKeepsTheOldFiles) {
+  TempDir disk;
+  FaultyFileSystem clean;
+  ASSERT_EQ(ConvertOn(disk, clean), 0);
+  ASSERT_EQ(ReadFile(disk / "SUPP/QVRHST.FON").size(), 98 * kRecords);
+  FaultyFileSystem untouched;  // a run that never gets going leaves the disk as set up
+  untouched.FailCall(FileCall::kOpen, 1, EACCES);
+  ConvertOn(disk, untouched);
+  const auto before = TreeContents(disk.path);
+  for (const DiskFault& fault : kDiskFaults) {
+    int calls = ForEachFailingCall(
+        fault, [&](FileSystem& files) { return ConvertOn(disk, files); },
+        [&](int n, int exit_code) {
+          // The first close is that of the look whether SUPP\QVRHST.FON may be replaced: a
+          // file opened and not written, whose close lets nothing be lost.
+          if (fault.call == FileCall::kClose && n == 1) {
+            EXPECT_EQ(exit_code, 0);
+            EXPECT_EQ(ReadFile(disk / "SUPP/QVRHST.FON").size(), 98 * kRecords);
+            return;
+          }
+          EXPECT_EQ(exit_code, fault.dos_error);
+          // The old phone directory, the new one's predecessor, and no temporary file.
+          EXPECT_EQ(TreeContents(disk.path), before);
+        });
+    // The new records go out through the seam, a block at a time; the temporary file is
+    // made and renamed by the converter itself.
+    if (fault.call == FileCall::kWrite) { EXPECT_EQ(calls, 3); }
+    if (fault.call == FileCall::kClose) { EXPECT_EQ(calls, 2); }
+  }
+}
+
+}  // namespace
+}  // namespace qvr
