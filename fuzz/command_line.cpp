@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 
 #include "app/app.h"
 #include "fuzz/fuzz_support.h"
@@ -62,7 +63,8 @@ void RunTool(const std::vector<std::string>& args) {
   {
     Silenced quiet;
     for (const ToolCommand& command : ToolCommands())
-      if (args[0] == command.name) command.run({args.begin() + 1, args.end()});
+      if (args[0] == command.name)
+        command.run({args.begin() + 1, args.end()}, std::cout, std::cerr);
   }
   Check(chdir(home.c_str()) == 0, "the work directory is left");
 }
