@@ -33,10 +33,11 @@ fuzz:
 	JOBS=$(JOBS) fuzz/run.sh fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # A ready package in demo/ and the installer started on it in this terminal; when the
-# package cannot be made, qvrtool's reason stops make and no installer starts.
+# package cannot be made, qvrtool's reason stops make and no installer starts. The stand-in
+# QVRHST.EXE is a shell script, and unpacked files carry no execute permission: sh starts it.
 demo: build
 	@$(BUILD)/qvrtool demo demo >/dev/null
-	@cd demo && ./QVRINST.EXE
+	@cd demo && ./QVRINST.EXE --run-with sh
 
 bench: build
 	@for b in bench/*.sh; do [ -e "$$b" ] && bash "$$b" $(BUILD); done; true

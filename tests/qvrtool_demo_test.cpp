@@ -17,6 +17,8 @@ TEST(QvrtoolDemoTest, MakesAPackageWithStandInsAndTheInstaller) {
   for (const char* name : {"QVRHST.EXE", "QVRFER.COM", "QVRHST.DOC"})
     EXPECT_NE(listed.out.find(name), std::string::npos) << listed.out;
   EXPECT_NE(listed.out.find("1995-06-01"), std::string::npos) << listed.out;
+  // The old phone directory beside the package: five entries of 81 bytes.
+  EXPECT_EQ(ReadFile(dir / "pkg/SUPP/QVR.P").size(), 5u * 81);
   auto installer = RunProgram({dir / "pkg/QVRINST.EXE", "--version"}, dir / "pkg");
   EXPECT_EQ(installer.exit_code, 0);
   EXPECT_NE(installer.out.find("QVRINST v1.10"), std::string::npos);

@@ -1,5 +1,6 @@
 #include "formats/stand_in.h"
 
+#include <algorithm>
 #include <string>
 
 #include "formats/settings_layout.h"
@@ -18,15 +19,16 @@ void Append(std::vector<uint8_t>& bytes, const std::string& text) {
 
 }  // namespace
 
-std::vector<uint8_t> MakeStandInProgram(StandInKind kind) {
+std::vector<uint8_t> MakeStandInProgram(StandInKind kind, const std::string& launcher) {
   bool main_program = kind == StandInKind::kMainProgram;
   const SettingsFileLayout& file = main_program ? kHostFile : kDriverFile;
 
   std::vector<uint8_t> bytes;
+  Append(bytes, launcher);
   Append(bytes, std::string("Stand-in for ") + file.name +
-                    ". It carries the settings block that the installer reads and writes, "
-                    "and nothing else.\r\n\x1A");
-  bytes.resize(file.window_start + kMarkerOffset, 0);
+                    ". It carries the settings block that the installer reads and writes.\r\n\x1A");
+  // The launcher is never cut; one that reaches into the window moves the marker further in.
+  bytes.resize(std::max<size_t>(bytes.size(), file.window_start) + kMarkerOffset, 0);
   Append(bytes, "SETTINGS-->");
 
   // The defaults as a file would hold them: a path table without paths is not enabled.

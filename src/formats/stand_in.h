@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace qvr {
@@ -9,8 +10,11 @@ enum class StandInKind { kMainProgram, kTransferDriver };
 
 /// The bytes of a stand-in for QVRHST.EXE or QVRFER.COM, for trying the installer without
 /// the real programs: a short note, zero filler up to the search window, and inside the
-/// window the "-->" marker with a block of default settings behind it. The stand-in runs
-/// nothing; it only carries the block that the installer reads and rewrites.
-std::vector<uint8_t> MakeStandInProgram(StandInKind kind);
+/// window the "-->" marker with a block of default settings behind it. `launcher`, when
+/// given, comes before the note: lines that make the file a shell script, which must end the
+/// script (with exec or exit) so that the shell never reads the bytes behind them. Without
+/// one the stand-in runs nothing; either way it carries the block that the installer reads
+/// and rewrites where the installer looks for it.
+std::vector<uint8_t> MakeStandInProgram(StandInKind kind, const std::string& launcher = "");
 
 }  // namespace qvr

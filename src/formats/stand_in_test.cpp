@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "formats/settings_layout.h"
 
 namespace qvr {
@@ -32,6 +34,17 @@ TEST(StandInTest, EachFileCarriesTheDefaultBlockWhereTheInstallerLooks) {
   auto driver = BlockOf<DriverSettings>(MakeStandInProgram(StandInKind::kTransferDriver),
                                         kDriverFile, GetDriverBlock);
   EXPECT_EQ(driver.DriverLogFile.Text(), "LOGS\\QVRFER.LOG");
+}
+
+TEST(StandInTest, ALauncherComesFirstAndTheBlockStaysInPlace) {
+  const std::string launcher = "#!/bin/sh\nexit 0\n";
+  std::vector<uint8_t> plain = MakeStandInProgram(StandInKind::kMainProgram);
+  std::vector<uint8_t> launched = MakeStandInProgram(StandInKind::kMainProgram, launcher);
+  ASSERT_EQ(launched.size(), plain.size());
+  EXPECT_EQ(std::string(launched.begin(), launched.begin() + launcher.size()), launcher);
+  // From the search window on, the two files are the same bytes.
+  EXPECT_TRUE(std::equal(plain.begin() + kHostFile.window_start, plain.end(),
+                         launched.begin() + kHostFile.window_start));
 }
 
 }  // namespace

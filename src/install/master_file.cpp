@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "install/install_error.h"
 #include "platform/run_error.h"
@@ -34,20 +33,14 @@ void PrintCountLine(App& app, int count) {
   console.WriteLn(kMasterFileName);
 }
 
-// Copies up to `size` bytes between two open files in buffer-sized steps, ending early
-// when the source runs out; returns how many bytes the source did not have.
+// Copies up to `size` bytes between two open files, ending early when the source runs out;
+// returns how many bytes the source did not have. DOS moved them through a 16384-byte buffer,
+// read by read and write by write, until a read came back short; one copy of the whole run
+// gives the same bytes and the same end, and moves them inside the machine as fast as cp.
 int64_t CopyRun(Dos& dos, int from, int to, int64_t size) {
-  std::vector<uint8_t> buffer(kCopyChunkSize);
-  int64_t remaining = size;
-  size_t got = 0;
-  do {
-    size_t chunk = static_cast<size_t>(std::clamp<int64_t>(remaining, 0, kCopyChunkSize));
-    CheckIo(dos.Read(from, buffer.data(), chunk, got));
-    size_t written = 0;
-    CheckIo(dos.Write(to, buffer.data(), got, written));
-    remaining -= static_cast<int64_t>(got);
-  } while (remaining > 0 && got == static_cast<size_t>(kCopyChunkSize));
-  return std::max<int64_t>(remaining, 0);
+  size_t copied = 0;
+  CheckIo(dos.Copy(from, to, static_cast<size_t>(std::max<int64_t>(size, 0)), copied));
+  return std::max<int64_t>(size - static_cast<int64_t>(copied), 0);
 }
 
 // Whether two DOS paths name one machine file or directory. Different texts can (C:.\ and C:\,

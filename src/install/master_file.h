@@ -6,9 +6,6 @@
 
 namespace qvr {
 
-/// The copy buffer's size (`CopyChunkSize`).
-inline constexpr int kCopyChunkSize = 16384;
-
 /// Reads the master file's directory and prints the member count line; a master file that
 /// cannot be opened or holds too many members ends the program with the install error screen.
 MemberTable ReadMemberTable(App& app);

@@ -1,8 +1,6 @@
 #include "install/master_file.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,10 +8,11 @@
 #include <iterator>
 #include <vector>
 
+#include "app/test_app.h"
+#include "install/test_package.h"
 #include "platform/disk_faults.h"
 #include "platform/dos_time.h"
 #include "platform/test_files.h"
-#include "app/test_app.h"
 
 namespace qvr {
 namespace {
@@ -22,12 +21,6 @@ namespace fs = std::filesystem;
 
 const uint32_t kInstallerStamp = PackDosTime({1995, 3, 9, 8, 30, 12});
 const std::string kInstallerBytes = "MZ installer image";
-
-struct Member {
-  std::string name;
-  std::string data;
-  uint32_t time = PackDosTime({1994, 7, 15, 13, 45, 30});
-};
 
 // Distinct bytes per member and position, so that a shifted or mixed copy shows.
 std::string Pattern(size_t size, int seed) {
@@ -52,23 +45,6 @@ void PatchEntry(std::string& master, int k, int32_t size, int32_t offset) {
   master.replace(at, kMemberEntrySize, RecordBytes(entry));
 }
 
-// A master file as the packer lays it out: the directory, then the data back to back.
-std::string PackMembers(const std::vector<Member>& members, int count) {
-  std::string directory, data;
-  int32_t offset = static_cast<int32_t>(members.size()) * kMemberEntrySize;
-  for (const Member& m : members) {
-    MemberEntry entry;
-    entry.Name.SetPadded(m.name);
-    entry.Size = static_cast<int32_t>(m.data.size());
-    entry.Offset = offset + static_cast<int32_t>(data.size());
-    entry.Time = m.time;
-    directory += RecordBytes(entry);
-    data += m.data;
-  }
-  if (!directory.empty()) directory[25] = static_cast<char>(count);
-  return directory + data;
-}
-
 class MasterFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,17 +57,10 @@ class MasterFileTest : public ::testing::Test {
     WriteHostFile("QVRINST.EXE", kInstallerBytes, kInstallerStamp);
   }
   void WriteHostFile(const std::string& name, const std::string& bytes, uint32_t stamp = 0) {
-    WriteFile(root_ + "/" + name, bytes);
-    if (stamp == 0) return;
-    timespec times[2] = {{HostTimeFromDos(stamp), 0}, {HostTimeFromDos(stamp), 0}};
-    utimensat(AT_FDCWD, (root_ + "/" + name).c_str(), times, 0);
+    WriteStampedFile(root_ + "/" + name, bytes, stamp);
   }
   std::string ReadHostFile(const std::string& name) const { return ReadFile(root_ + "/" + name); }
-  uint32_t HostStamp(const std::string& name) const {
-    struct stat st {};
-    stat((root_ + "/" + name).c_str(), &st);
-    return DosTimeFromHost(st.st_mtime);
-  }
+  uint32_t HostStamp(const std::string& name) const { return DosStampOf(root_ + "/" + name); }
   // Every file and directory under the drive, as sorted relative paths.
   std::vector<std::string> Tree() const {
     std::vector<std::string> paths;

@@ -86,6 +86,12 @@ class Dos {
   int Create(const std::string& path, int& handle);
   int Read(int handle, void* buffer, size_t count, size_t& got);
   int Write(int handle, const void* buffer, size_t count, size_t& written);
+  /// Moves up to `count` bytes from the position of one open file to that of another, as a
+  /// read into a buffer and a write of what was read: both positions move on by `copied`,
+  /// which falls short of `count` only where the source ends (a copy of nothing cuts the
+  /// target at its position, as a write of nothing does). The bytes go from file to file
+  /// inside the machine where it can, without a trip through the program.
+  int Copy(int from, int to, size_t count, size_t& copied);
   /// Moves to an absolute byte position.
   int Seek(int handle, int64_t position);
   int FileSize(int handle, int64_t& size);

@@ -100,6 +100,19 @@ int Dos::Write(int handle, const void* buffer, size_t count, size_t& written) {
   return error == 0 ? kDosOk : DosErrorFromErrno(error);
 }
 
+int Dos::Copy(int from, int to, size_t count, size_t& copied) {
+  copied = 0;
+  DosFile* source = FileOf(*state_, from);
+  DosFile* target = FileOf(*state_, to);
+  if (!source || !target) return kInvalidHandle;
+  if (source->mode == OpenMode::kWrite || target->mode == OpenMode::kRead) return kAccessDenied;
+  target->written_after_stamp = true;
+  int error = state_->file_system.Copy(source->fd, target->fd, count, copied);
+  if (error != 0) return DosErrorFromErrno(error);
+  // Nothing to copy: the write of nothing that it stands for cuts the target.
+  return copied > 0 ? kDosOk : CutAtPosition(*state_, target->fd);
+}
+
 int Dos::Seek(int handle, int64_t position) {
   DosFile* file = FileOf(*state_, handle);
   if (!file) return kInvalidHandle;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/dos_time.h"
 #include "platform/test_files.h"
@@ -451,6 +452,62 @@ TEST_F(DosTest, ReadWriteSeekAndSize) {
   ASSERT_EQ(dos_.Create("C:\\FILE.DAT", handle), 0);  // truncates
   ASSERT_EQ(dos_.Close(handle), 0);
   EXPECT_EQ(ReadFile(Native("FILE.DAT")), "");
+}
+
+TEST_F(DosTest, CopyMovesBytesBetweenPositionsAsAReadAndAWriteWould) {
+  // The same file system for C and D, and one in memory where the machine has one (the
+  // copy then goes through a buffer of its own).
+  std::vector<std::string> targets = {base_ + "/d"};
+  std::optional<TempDir> ram;
+  if (fs::is_directory("/dev/shm")) targets.push_back(ram.emplace("/dev/shm").path);
+  std::string source_bytes;
+  for (int i = 0; i < 40000; ++i) source_bytes += static_cast<char>(i * 7 + i / 251);
+  Put("SOURCE.DAT", source_bytes);
+  for (const std::string& target_dir : targets) {
+    fs::create_directories(target_dir);
+    ASSERT_EQ(dos_.Configure({{{'C', root_}, {'D', target_dir}}, 0, ""}), "");
+    int from = 0, to = 0;
+    ASSERT_EQ(dos_.Open("C:\\SOURCE.DAT", OpenMode::kReadWrite, from), 0);
+    ASSERT_EQ(dos_.Create("D:\\TARGET.DAT", to), 0);
+    size_t moved = 0;
+    ASSERT_EQ(dos_.Write(to, "head", 4, moved), 0);
+    ASSERT_EQ(dos_.Seek(from, 100), 0);
+    ASSERT_EQ(dos_.Copy(from, to, 16384, moved), 0);
+    EXPECT_EQ(moved, 16384u);
+    // Short only where the source ends; both positions have moved on.
+    ASSERT_EQ(dos_.Copy(from, to, 30000, moved), 0);
+    EXPECT_EQ(moved, 40000u - 100 - 16384);
+    ASSERT_EQ(dos_.Write(to, "tail", 4, moved), 0);
+    // Nothing left to copy: the target is cut at its position, as by a write of nothing.
+    ASSERT_EQ(dos_.Seek(to, 2), 0);
+    ASSERT_EQ(dos_.Copy(from, to, 16384, moved), 0);
+    EXPECT_EQ(moved, 0u);
+    ASSERT_EQ(dos_.Close(to), 0);
+    ASSERT_EQ(dos_.Seek(from, 0), 0);
+    ASSERT_EQ(dos_.Create("D:\\TARGET2.DAT", to), 0);
+    ASSERT_EQ(dos_.Copy(from, to, 100, moved), 0);
+    ASSERT_EQ(dos_.Close(to), 0);
+    ASSERT_EQ(dos_.Close(from), 0);
+    EXPECT_EQ(ReadFile(target_dir + "/TARGET2.DAT"), source_bytes.substr(0, 100)) << target_dir;
+    EXPECT_EQ(ReadFile(target_dir + "/TARGET.DAT"), "he") << target_dir;
+  }
+}
+
+TEST_F(DosTest, CopyWantsAReadableSourceAndAWritableTarget) {
+  Put("A.DAT", "aaaa");
+  Put("B.DAT", "bbbb");
+  MapC();
+  int read_only = 0, write_only = 0, both = 0;
+  ASSERT_EQ(dos_.Open("C:\\A.DAT", OpenMode::kRead, read_only), 0);
+  ASSERT_EQ(dos_.Open("C:\\B.DAT", OpenMode::kWrite, write_only), 0);
+  ASSERT_EQ(dos_.Create("C:\\C.DAT", both), 0);
+  size_t moved = 7;
+  EXPECT_EQ(dos_.Copy(write_only, both, 4, moved), kAccessDenied);
+  EXPECT_EQ(moved, 0u);
+  EXPECT_EQ(dos_.Copy(both, read_only, 4, moved), kAccessDenied);
+  EXPECT_EQ(dos_.Copy(read_only, 19, 4, moved), kInvalidHandle);
+  EXPECT_EQ(dos_.Copy(0, both, 4, moved), kInvalidHandle);
+  EXPECT_EQ(ReadFile(Native("B.DAT")), "bbbb");
 }
 
 TEST_F(DosTest, HandlesRunOutAndBadHandlesAreRefused) {

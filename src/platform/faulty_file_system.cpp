@@ -40,6 +40,12 @@ int FaultyFileSystem::Write(int fd, const void* buffer, size_t count, size_t& wr
   return inner_.Write(fd, buffer, count, written);
 }
 
+int FaultyFileSystem::Copy(int from_fd, int to_fd, size_t count, size_t& copied) {
+  copied = 0;
+  if (int error = Fault(FileCall::kCopy)) return error;
+  return inner_.Copy(from_fd, to_fd, count, copied);
+}
+
 int FaultyFileSystem::Seek(int fd, int64_t position) {
   if (int error = Fault(FileCall::kSeek)) return error;
   return inner_.Seek(fd, position);

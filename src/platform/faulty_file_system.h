@@ -28,6 +28,7 @@ class FaultyFileSystem : public FileSystem {
   int Create(const std::string& path, bool must_be_new, int& fd) override;
   int Read(int fd, void* buffer, size_t count, size_t& got) override;
   int Write(int fd, const void* buffer, size_t count, size_t& written) override;
+  int Copy(int from_fd, int to_fd, size_t count, size_t& copied) override;
   int Seek(int fd, int64_t position) override;
   int Tell(int fd, int64_t& position) override;
   int Truncate(int fd, int64_t size) override;

@@ -31,7 +31,7 @@ struct FileStatus {
 /// The kinds of calls of a FileSystem, one per member function, for counting them and
 /// making them fail in tests.
 enum class FileCall : uint8_t {
-  kOpen, kCreate, kRead, kWrite, kSeek, kTell, kTruncate, kStatOpen, kSetTime, kClose,
+  kOpen, kCreate, kRead, kWrite, kCopy, kSeek, kTell, kTruncate, kStatOpen, kSetTime, kClose,
   kStat, kList, kRealPath, kRename, kRemove, kMakeDir, kRemoveDir,
 };
 inline constexpr size_t kFileCallKinds = static_cast<size_t>(FileCall::kRemoveDir) + 1;
@@ -55,6 +55,10 @@ class FileSystem {
   /// Writes all `count` bytes, again after an interrupting signal; a machine that takes no
   /// more bytes is a full disk (ENOSPC). `written` says how many went out.
   virtual int Write(int fd, const void* buffer, size_t count, size_t& written) = 0;
+  /// Copies from the position of one open file to that of another until `count` bytes are
+  /// over or the source ends, both positions moving on; `copied` says how many went. The
+  /// bytes stay inside the machine where it can copy between the two files itself.
+  virtual int Copy(int from_fd, int to_fd, size_t count, size_t& copied) = 0;
   /// Moves to an absolute byte position.
   virtual int Seek(int fd, int64_t position) = 0;
   virtual int Tell(int fd, int64_t& position) = 0;

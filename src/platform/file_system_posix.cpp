@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -45,6 +46,28 @@ FileKind KindOfEntry(int dir_fd, const dirent& item) {
   return KindOfMode(info.st_mode);
 }
 
+// Copies inside the kernel, file position to file position. False when the kernel cannot
+// copy between these two files (another file system, an old kernel) before any byte moved.
+bool KernelCopy(int from_fd, int to_fd, size_t count, size_t& copied, int& error) {
+  error = 0;
+#ifdef __linux__
+  while (copied < count) {
+    ssize_t n = copy_file_range(from_fd, nullptr, to_fd, nullptr, count - copied, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && copied == 0 &&
+        (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+      return false;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    copied += static_cast<size_t>(n);
+  }
+  return true;
+#else
+  (void)from_fd, (void)to_fd, (void)count, (void)copied;
+  return false;
+#endif
+}
+
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
@@ -83,6 +106,22 @@ class PosixFileSystem : public FileSystem {
       written += static_cast<size_t>(n);
     }
     return 0;
+  }
+
+  int Copy(int from_fd, int to_fd, size_t count, size_t& copied) override {
+    copied = 0;
+    int error = 0;
+    if (KernelCopy(from_fd, to_fd, count, copied, error)) return error;
+    // Through a buffer of this process, step by step.
+    char buffer[16384];
+    while (copied < count) {
+      size_t want = std::min(sizeof buffer, count - copied), got = 0, written = 0;
+      error = Read(from_fd, buffer, want, got);
+      if (error == 0 && got > 0) error = Write(to_fd, buffer, got, written);
+      copied += written;
+      if (error != 0 || got < want) break;
+    }
+    return error;
   }
 
   int Seek(int fd, int64_t position) override {

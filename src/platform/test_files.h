@@ -14,8 +14,9 @@ namespace qvr {
 /// A fresh directory under the system temporary directory, removed with everything in it
 /// when the object goes.
 struct TempDir {
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qvrtest.XXXXXX").string();
+  /// In the system's temporary directory, or in `parent`.
+  explicit TempDir(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
+    std::string pattern = (parent / "qvrtest.XXXXXX").string();
     // Without its own directory a test would write wherever an empty path leads.
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp " + pattern);
     path = pattern;

@@ -9,6 +9,7 @@
 #include "tool/tool_phonebook.h"
 #include "tool/tool_protocols.h"
 #include "tool/tool_settings.h"
+#include "tool/tool_stand_in.h"
 
 namespace qvr {
 
@@ -22,6 +23,8 @@ const std::vector<ToolCommand>& ToolCommands() {
       {"phonebook", "FILE", "an old (QVR.P) or new (QVRHST.FON) phone directory",
        PhonebookCommand},
       {"demo", "DIR", "a ready package to try the installer on", DemoCommand},
+      {"stand-in", "FILE [ARG...]",
+       "what the demo's QVRHST.EXE runs: the paths its settings block carries", StandInCommand},
   };
   return commands;
 }

@@ -24,23 +24,6 @@ std::string Hex(uint8_t byte) {
   return text;
 }
 
-// Text as a reader wants it: code page 437 letters as such, control codes as \xNN.
-std::string Readable(const std::string& text) {
-  std::string shown;
-  for (unsigned char ch : text) {
-    if (ch >= 0x80) {
-      shown += Cp437ToUtf8(ch);
-    } else if (ch < 0x20 || ch == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", ch);
-      shown += escape;
-    } else {
-      shown += static_cast<char>(ch);
-    }
-  }
-  return shown;
-}
-
 // The value as the shortest decimal that reads back as the same double; every Real48 is a
 // double, so a whole number (every rate) comes out exact and is never rounded to another.
 std::string ExactNumber(double value) {
@@ -101,7 +84,7 @@ struct FieldPrinter {
   }
   template <int N>
   void String(const char* name, const PString<N>& field) {
-    out << name << ": \"" << Readable(field.Text()) << "\"";
+    out << name << ": \"" << ReadableText(field.Text()) << "\"";
     if (field.bytes[0] > N)
       out << " (length byte " << int{field.bytes[0]} << " exceeds " << N << ")";
     out << "\n";
@@ -151,27 +134,6 @@ struct FieldPrinter {
   }
 };
 
-// Where a layout's block lies in its window, or why the file has none there.
-struct BlockSearch {
-  std::optional<size_t> block_at;
-  std::string why_not;
-};
-
-BlockSearch SearchBlock(const std::string& window, int64_t file_size,
-                        const SettingsFileLayout& layout) {
-  std::string window_words = "the " + std::to_string(kWindowLength) + "-byte window at offset " +
-                             std::to_string(layout.window_start);
-  if (file_size <= layout.window_start) return {std::nullopt, "the file ends before " + window_words};
-  int marker_end = FindMarker(reinterpret_cast<const uint8_t*>(window.data()), window.size());
-  if (marker_end < 0) return {std::nullopt, "no \"-->\" in " + window_words};
-  if (static_cast<size_t>(marker_end + layout.block_length) > window.size()) {
-    return {std::nullopt, "the block after \"-->\" at offset " +
-                              std::to_string(layout.window_start + marker_end - 3) +
-                              " would run past the bytes of " + window_words};
-  }
-  return {static_cast<size_t>(marker_end), ""};
-}
-
 // The layouts a file may hold: the one its name gives, else both, the main program first.
 std::vector<const SettingsFileLayout*> CandidateLayouts(const std::string& path) {
   std::string name = UpperAscii(path.substr(path.find_last_of("/\\") + 1));
@@ -199,6 +161,37 @@ void PrintBlock(const std::string& window, size_t block_at, const SettingsFileLa
 }
 
 }  // namespace
+
+std::string ReadableText(const std::string& text) {
+  std::string shown;
+  for (unsigned char ch : text) {
+    if (ch >= 0x80) {
+      shown += Cp437ToUtf8(ch);
+    } else if (ch < 0x20 || ch == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", ch);
+      shown += escape;
+    } else {
+      shown += static_cast<char>(ch);
+    }
+  }
+  return shown;
+}
+
+BlockSearch SearchBlock(const std::string& window, int64_t file_size,
+                        const SettingsFileLayout& layout) {
+  std::string window_words = "the " + std::to_string(kWindowLength) + "-byte window at offset " +
+                             std::to_string(layout.window_start);
+  if (file_size <= layout.window_start) return {std::nullopt, "the file ends before " + window_words};
+  int marker_end = FindMarker(reinterpret_cast<const uint8_t*>(window.data()), window.size());
+  if (marker_end < 0) return {std::nullopt, "no \"-->\" in " + window_words};
+  if (static_cast<size_t>(marker_end + layout.block_length) > window.size()) {
+    return {std::nullopt, "the block after \"-->\" at offset " +
+                              std::to_string(layout.window_start + marker_end - 3) +
+                              " would run past the bytes of " + window_words};
+  }
+  return {static_cast<size_t>(marker_end), ""};
+}
 
 int SettingsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) return UsageError(err, "settings");

@@ -3,7 +3,9 @@
 # what a user sees: the title screen and its colours, the moving highlight, the drive table
 # build, the enlarge notice of a small terminal and the keys it holds, the refusal of a
 # terminal that cannot place the cursor, and that the terminal is given back as it was, with
-# the exit banner left on the normal screen, after a normal end, Ctrl-C and SIGTERM.
+# the exit banner left on the normal screen, after a normal end, Ctrl-C and SIGTERM; and a
+# plain installation of the demo package to its end, the started main program having the
+# terminal in its normal mode and the installer's page coming back afterwards.
 # Usage: run.sh BUILD_DIR. Exit 0 passed, 1 failed, 77 skipped (no tmux).
 set -u
 
@@ -288,6 +290,45 @@ if wait_for 5 title_shown term; then
   check_end term 143
 else
   fail "term: no title screen"
+fi
+
+# A plain installation of the demo package into C:\QVR, as a new user runs it.
+"$(dirname "$program")/qvrtool" demo "$work/demo" >/dev/null || fail "install: no demo package"
+start install 80 25 --drive "C=$work/demo" --run-with sh
+# The drive table build that follows the extraction: the first directory marked, the list
+# quit, the table saved.
+drive_table_keys=(m q y)
+if wait_for 5 title_shown install; then
+  tm send-keys -t install a
+  wait_for 5 pane_has install "Install QVR HST (Y/n)" || fail "install: no first question"
+  tm send-keys -t install y
+  wait_for 5 pane_has install "Do you wish to proceed" || fail "install: no transfer question"
+  tm send-keys -t install n
+  wait_for 5 pane_has install "where QVR HST is to be installed" || fail "install: no path prompt"
+  tm send-keys -t install -l 'c:\qvr'
+  tm send-keys -t install Enter
+  wait_for 5 pane_has install 'Install QVR HST on C:.QVR' || fail "install: no confirmation"
+  tm send-keys -t install y
+  wait_for 10 pane_has install "Stored =   0" || fail "install: no drive table"
+  for key in "${drive_table_keys[@]}"; do tm send-keys -t install -l "$key"; done
+  if wait_for 10 pane_has install "Press any key to go back to the installer"; then
+    pane_has install "Arguments: *\/p" || fail "install: the main program did not get /p"
+    pane_has install "Path table: *1 of 120 entries, enabled" ||
+      fail "install: the main program's file lacks the stored path"
+    [ "$(tm display -p -t install '#{alternate_on}')" = 0 ] ||
+      fail "install: the started program has no normal screen"
+    tm send-keys -t install x
+    wait_for 5 pane_has install "Installing QVRINST Utility" ||
+      fail "install: the installer's page did not come back"
+    wait_for 5 title_shown install || fail "install: no main menu after the installation"
+  else
+    fail "install: the main program was not started"$'\n'"$(screen install)"
+  fi
+  tm send-keys -t install Enter
+  check_end install 0
+  [ -f "$work/demo/QVR/SUPP/QVRPROTS.LST" ] || fail "install: no protocol list"
+else
+  fail "install: no title screen"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Times a plain installation (qvrinst headless, a key script) of a package whose ten members
+# total 200 MiB against cp of the master file (the same bytes), and prints installation / cp
+# as a ratio, with the processor time of each. Both run ROUNDS times by turns, each on fresh
+# output after a sync, so that neither pays for the other's dirty pages; the ratio is the
+# median of the rounds' own ratios. The members lie behind the 260-byte member table, so
+# their bytes start off the page boundaries that cp's whole-file copy starts on.
+# Usage: bench/install_bench.sh [BUILD_DIR]   (MEMBER_MIB=n per member, ROUNDS=n, default 7)
+set -euo pipefail
+
+build_dir=${1:-$(dirname "$0")/../build}
+member_mib=${MEMBER_MIB:-20}
+rounds=${ROUNDS:-7}
+# How the drive table build after the extraction is answered: the list quit without a mark.
+drive_table_keys='q'
+bin=$(cd "$build_dir" && pwd)
+for program in qvrinst qvrtool; do
+  [ -x "$bin/$program" ] || { echo "install_bench: no $program in $build_dir (build it first)" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/members" "$work/c/PKG"
+for i in 0 1 2 3 4 5 6 7 8 9; do
+  head -c "$((member_mib * 1048576))" /dev/urandom >"$work/members/MEMBER$i.DAT"
+done
+"$bin/qvrtool" pack "$work/c/PKG/QUIVER_R.HST" "$work/members"/MEMBER*.DAT >/dev/null
+rm -rf "$work/members"
+# The installer copies itself beside the members; a small file keeps that out of the figures.
+echo "installer" >"$work/c/PKG/QVRINST.EXE"
+master_bytes=$(wc -c <"$work/c/PKG/QUIVER_R.HST")
+member_bytes=$((10 * member_mib * 1048576))
+
+# Runs a command in the package directory on fresh output; prints its wall time and its
+# processor time (user + system) in seconds.
+measure() {
+  rm -rf "$work/c/QVR" "$work/copy"
+  sync
+  local TIMEFORMAT='%3R %3U %3S'
+  { time (cd "$work/c/PKG" && "$@" >/dev/null); } 2>&1
+}
+
+for ((round = 0; round < rounds; round++)); do
+  measure "$bin/qvrinst" --drive "C=$work/c" --keys "ync:\\qvr{Enter}y$drive_table_keys{Enter}" a \
+    >>"$work/install.runs"
+  installed=$(cat "$work/c/QVR"/MEMBER*.DAT | wc -c)
+  if [ "$installed" -ne "$member_bytes" ]; then
+    echo "install_bench: $installed bytes installed, expected $member_bytes" >&2
+    exit 1
+  fi
+  measure cp QUIVER_R.HST "$work/copy" >>"$work/cp.runs"
+done
+
+# Each line: installation wall, user, system, then the same for cp.
+paste -d' ' "$work/install.runs" "$work/cp.runs" | LC_ALL=C awk -v bytes="$master_bytes" '
+  function median(a, k,   i, j, t, b) {
+    for (i = 1; i <= k; i++) b[i] = a[i]
+    for (i = 2; i <= k; i++) for (j = i; j > 1 && b[j - 1] > b[j]; j--) { t = b[j]; b[j] = b[j - 1]; b[j - 1] = t }
+    return k % 2 ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2
+  }
+  function line(name, wall, cpu) {
+    printf "%-30s %6.3f s  %6.0f MiB/s  %5.3f s processor\n", name, wall,
+      bytes / 1048576 / wall, cpu
+  }
+  {
+    inst[NR] = $1; inst_cpu[NR] = $2 + $3
+    cp[NR] = $4; cp_cpu[NR] = $5 + $6
+    ratio[NR] = $1 / $4; ratios = ratios sprintf(" %.2f", ratio[NR])
+  }
+  END {
+    printf "install: 10 members, %d bytes in QUIVER_R.HST; medians of %d rounds\n", bytes, NR
+    line("qvrinst plain installation", median(inst, NR), median(inst_cpu, NR))
+    line("cp of the master file", median(cp, NR), median(cp_cpu, NR))
+    printf "installation / cp: %.2f  (processor time %.2f; rounds:%s)\n", median(ratio, NR),
+      median(inst_cpu, NR) / median(cp_cpu, NR), ratios
+  }'
