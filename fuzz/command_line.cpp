@@ -62,7 +62,10 @@ void RunTool(const std::vector<std::string>& args) {
   {
     Silenced quiet;
     for (const ToolCommand& command : ToolCommands())
-      if (args[0] == command.name) command.run({args.begin() + 1, args.end()});
+      if (args[0] == command.name) {
+        std::ostringstream out, err;
+        command.run({args.begin() + 1, args.end()}, out, err);
+      }
   }
   Check(chdir(home.c_str()) == 0, "the work directory is left");
 }
