@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <iostream>
 
 #include "app/app.h"
 #include "fuzz/fuzz_support.h"
@@ -63,8 +62,10 @@ void RunTool(const std::vector<std::string>& args) {
   {
     Silenced quiet;
     for (const ToolCommand& command : ToolCommands())
-      if (args[0] == command.name)
-        command.run({args.begin() + 1, args.end()}, std::cout, std::cerr);
+      if (args[0] == command.name) {
+        std::ostringstream out, err;
+        command.run({args.begin() + 1, args.end()}, out, err);
+      }
   }
   Check(chdir(home.c_str()) == 0, "the work directory is left");
 }
