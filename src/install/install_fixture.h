@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "install/test_package.h"
+#include "platform/disk_faults.h"
 #include "formats/stand_in.h"
 #include "screen/screen.h"
 #include "app/test_app.h"
@@ -40,8 +41,8 @@ class InstallFixture : public ::testing::Test {
     ASSERT_EQ(t.machine.dos.ChangeDir("C:\\PKG"), 0);
     t.app.shell.NulPad = RepeatChar('\0', 70);
     t.machine.page.display = &shown;
-    WriteStampedFile(c_ + "/PKG/QVRINST.EXE", kInstallerBytes, kInstallerStamp);
-    WriteStampedFile(c_ + "/PKG/QUIVER_R.HST", PackMembers(members, 3), 0);
+    WriteStampedFile(c_ + "/PKG/QVRINST.EXE", kInstallerBytes, HostTimeFromDos(kInstallerStamp));
+    WriteFile(c_ + "/PKG/QUIVER_R.HST", PackMembers(members, 3));
   }
   void TearDown() override { t.machine.page.display = nullptr; }
 

@@ -56,8 +56,13 @@ class MasterFileTest : public ::testing::Test {
     PushScreen(t_.app.screen, t_.app.shell.WorkScreen);
     WriteHostFile("QVRINST.EXE", kInstallerBytes, kInstallerStamp);
   }
+  // A file of the drive, with a DOS stamp unless it is 0.
   void WriteHostFile(const std::string& name, const std::string& bytes, uint32_t stamp = 0) {
-    WriteStampedFile(root_ + "/" + name, bytes, stamp);
+    if (stamp == 0) {
+      WriteFile(root_ + "/" + name, bytes);
+    } else {
+      WriteStampedFile(root_ + "/" + name, bytes, HostTimeFromDos(stamp));
+    }
   }
   std::string ReadHostFile(const std::string& name) const { return ReadFile(root_ + "/" + name); }
   uint32_t HostStamp(const std::string& name) const { return DosStampOf(root_ + "/" + name); }
@@ -335,8 +340,8 @@ TEST_F(MasterFileTest, DirectoryShorterThanItsCountIsARunTimeError) {
 }
 
 
-// Three members, the first over several copy steps, then the installer's copy; the master
-// file, the installer and a note of the user's lie in C:\.
+// Three members, the first longer than the buffer DOS copied through, then the installer's
+// copy; the master file, the installer and a note of the user's lie in C:\.
 const std::vector<Member> kFaultMembers = {
     {"QVRHST.EXE", Pattern(40000, 1)}, {"QVRFER.COM", Pattern(5000, 2)}, {"READ.ME", "read me"}};
 
@@ -376,8 +381,13 @@ TEST(MasterFileFaultTest, EveryFailingCallEndsTheInstallAsOrderedAndLeavesMember
   std::vector<std::string> wanted;
   for (const Member& m : kFaultMembers) wanted.push_back(m.data);
   wanted.push_back(kInstallerBytes);
-  for (const DiskFault& fault : kDiskFaults) {
-    ForEachFailingCall(
+  // Unpacking moves the members' bytes with DOS copies: those meet the disk's faults too.
+  std::vector<DiskFault> faults(std::begin(kDiskFaults), std::end(kDiskFaults));
+  faults.insert(faults.end(), {{FileCall::kCopy, ENOSPC, kDiskWriteError, "copy ENOSPC"},
+                               {FileCall::kCopy, EIO, kAccessDenied, "copy EIO"},
+                               {FileCall::kCopy, EACCES, kAccessDenied, "copy EACCES"}});
+  for (const DiskFault& fault : faults) {
+    int calls = ForEachFailingCall(
         fault, [&](FileSystem& files) { return InstallOn(disk, files); },
         [&](int n, const FaultRun& run) {
           if (fault.call == FileCall::kCreate) {
@@ -412,6 +422,8 @@ TEST(MasterFileFaultTest, EveryFailingCallEndsTheInstallAsOrderedAndLeavesMember
             short_before = short_before || bytes.size() < wanted[k].size();
           }
         });
+    // One copy for each member and one for the installer.
+    if (fault.call == FileCall::kCopy) { EXPECT_EQ(calls, 4); }
   }
 }
 

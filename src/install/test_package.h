@@ -1,7 +1,6 @@
 #pragma once
-// Test helpers: master files laid out as the packer lays them out, and host files with DOS
-// time stamps.
-#include <fcntl.h>
+// Test helpers: master files laid out as the packer lays them out, and the DOS time stamps
+// of host files.
 #include <sys/stat.h>
 
 #include <string>
@@ -37,14 +36,6 @@ inline std::string PackMembers(const std::vector<Member>& members, int count) {
   }
   if (!directory.empty()) directory[25] = static_cast<char>(count);
   return directory + data;
-}
-
-/// Writes a host file and gives it a DOS stamp (0: the stamp of the write).
-inline void WriteStampedFile(const std::string& path, const std::string& bytes, uint32_t stamp) {
-  WriteFile(path, bytes);
-  if (stamp == 0) return;
-  timespec times[2] = {{HostTimeFromDos(stamp), 0}, {HostTimeFromDos(stamp), 0}};
-  utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
 /// A host file's modification time as a DOS stamp.
