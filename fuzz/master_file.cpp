@@ -11,7 +11,7 @@
 #include "fuzz/fuzz_support.h"
 #include "install/master_file.h"
 #include "platform/run_error.h"
-#include "tool/tool_pack.h"
+#include "tool/tool_list.h"
 
 namespace qvr::fuzz {
 namespace {
@@ -39,7 +39,7 @@ void ListMaster(const std::string& master) {
   const std::string path = FreshDir("list") + "/QUIVER_R.HST";
   WriteFile(path, master);
   NullStream out, err;
-  List({path}, out, err);
+  ListCommand({path}, out, err);
 }
 
 // The entries of a directory by name, to tell what an install changed beside its target.

@@ -36,8 +36,8 @@ void ParseNumber(const std::string& old_bytes) {
 }
 
 void PrintPhonebook(const std::string& path) {
-  Silenced quiet;
-  RunPhonebookCommand({path});
+  NullStream out, err;
+  PhonebookCommand({path}, out, err);
 }
 
 long EntryCount(const std::string& dir) {

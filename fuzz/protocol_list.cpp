@@ -24,8 +24,8 @@ void CheckFactors(const std::string& list) {
 void PrintList(const std::string& list) {
   const std::string path = FreshDir("print") + "/QVRPROTS.LST";
   WriteFile(path, list);
-  Silenced quiet;
-  RunProtocolsCommand({path});
+  NullStream out, err;
+  ProtocolsCommand({path}, out, err);
 }
 
 }  // namespace
