@@ -9,9 +9,8 @@ namespace qvr {
 namespace {
 
 // The settings blocks as the program files place them: behind the first "-->" in a window
-// that starts at 42900 (QVRHST.EXE, 4871 bytes) or 11000 (QVRFER.COM, 217 bytes).
+// that starts at 42900 (QVRHST.EXE, 4871 bytes).
 constexpr size_t kHostBlockAt = 42900 + 3;
-constexpr size_t kDriverBlockAt = 11000 + 3;
 constexpr size_t kPathCountAt = 874;
 constexpr size_t kPathTableAt = 910;
 constexpr size_t kPathTableEnabledAt = 55;
