@@ -59,14 +59,9 @@ void RunTool(const std::vector<std::string>& args) {
   const std::string work = FreshDir("tool") + "/work";
   fs::create_directory(work);
   Check(chdir(work.c_str()) == 0, "the work directory is entered");
-  {
-    Silenced quiet;
-    for (const ToolCommand& command : ToolCommands())
-      if (args[0] == command.name) {
-        std::ostringstream out, err;
-        command.run({args.begin() + 1, args.end()}, out, err);
-      }
-  }
+  NullStream out, err;
+  for (const ToolCommand& command : ToolCommands())
+    if (args[0] == command.name) command.run({args.begin() + 1, args.end()}, out, err);
   Check(chdir(home.c_str()) == 0, "the work directory is left");
 }
 

@@ -12,7 +12,6 @@
 #include "install/master_file.h"
 #include "platform/run_error.h"
 #include "tool/tool_list.h"
-#include "tool/tool_pack.h"
 
 namespace qvr::fuzz {
 namespace {

@@ -1,6 +1,7 @@
 // A program file from outside bytes, read for its settings block: the marker found in the
-// window, the block taken into the settings and written back, qvrtool's settings printer, and
-// the installer's read and write of both blocks on a drive of its own.
+// window, the block taken into the settings and written back, qvrtool's settings printer and
+// the demo's stand-in report, and the installer's read and write of both blocks on a drive
+// of its own.
 //
 // The first input byte steers: bits 0-1 the file's name (QVRHST.EXE, QVRFER.COM, another
 // name), bit 2 whether the rest is placed at the window of the main program (bit 3: of the
@@ -17,6 +18,7 @@
 #include "platform/run_error.h"
 #include "settings/settings_blocks.h"
 #include "tool/tool_settings.h"
+#include "tool/tool_stand_in.h"
 
 namespace qvr::fuzz {
 namespace {
@@ -89,6 +91,7 @@ void PrintSettings(const ProgramFile& file) {
   WriteFile(path, file.bytes);
   NullStream out, err;
   SettingsCommand({path}, out, err);
+  StandInReport({path, "/p"}, out, err);
 }
 
 uint32_t DosStamp(const std::string& path) {
