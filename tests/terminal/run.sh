@@ -5,9 +5,9 @@
 # terminal that cannot place the cursor, and that the terminal is given back as it was (modes,
 # cursor, colours), with the exit banner left on the normal screen, after a normal end and
 # after Ctrl-C, SIGTERM and SIGHUP while the installer waits for a key, pauses, copies a large
-# member or runs the main program; and a plain installation of the demo package to its end,
-# the started main program having the terminal in its normal mode and the installer's page
-# coming back afterwards.
+# member (headless too) or runs the main program; and a plain installation of the demo
+# package to its end, the started main program having the terminal in its normal mode and
+# the installer's page coming back afterwards.
 # Usage: run.sh BUILD_DIR. Exit 0 passed, 1 failed, 77 skipped (no tmux).
 set -u
 
@@ -395,6 +395,21 @@ for case in "copyint INT 130" "copyterm TERM 143" "copyhup HUP 129"; do
     grep -q 'Done!' <<<"$line" && fail "$session: the copy went on to its end"
   fi
 done
+# Headless the installer takes the signals as well: it ends in the copy with the signal's code
+# and still writes its screen file, which it would not if the signal had killed it.
+rm -rf "$big/pkg/QVR"
+"$program" --drive "C=$big/pkg" --keys 'aync:\qvr{Enter}y' --screen "$big/screen.txt" \
+  >/dev/null 2>&1 &
+pid=$!
+stop_in_copy "$pid" || fail "headless: the copy of the large member was not caught running"
+kill -TERM "$pid"
+kill -CONT "$pid"
+wait "$pid"
+code=$?
+[ "$code" = 143 ] || fail "headless: exit code $code, expected 143"
+line=$(grep -F 'Installing C:\QVR\BIG.DAT' "$big/screen.txt" 2>/dev/null)
+[ -n "$line" ] || fail "headless: no screen file with the copy's line"
+grep -q 'Done!' <<<"$line" && fail "headless: the copy went on to its end"
 rm -rf "$big/pkg"
 
 # main_program_runs SESSION: from the main menu, the installation of the demo package up to
