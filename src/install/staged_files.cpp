@@ -1,6 +1,5 @@
 #include "install/staged_files.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "platform/dos_errors.h"
@@ -73,9 +72,9 @@ bool StagedFiles::Exists(const std::string& path) {
 
 std::string StagedFiles::FreshName(const std::string& dir, const char* extension) {
   for (; next_number_ <= kMaxNumber; ++next_number_) {
-    char name[16];
-    std::snprintf(name, sizeof name, "QVR$%04d.%s", next_number_, extension);
-    if (!Exists(dir + name)) return dir + name;
+    const std::string digits = std::to_string(next_number_);
+    const std::string path = dir + "QVR$" + std::string(4 - digits.size(), '0') + digits + "." + extension;
+    if (!Exists(path)) return path;
   }
   return "";
 }
