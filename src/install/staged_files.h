@@ -46,7 +46,6 @@ class StagedFiles {
   Dos& dos_;
   std::vector<Entry> entries_;
   int next_number_ = 1;
-  bool finished_ = false;
   const int exceptions_at_start_;
 };
 
