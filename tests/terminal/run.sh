@@ -357,7 +357,8 @@ done
 
 # A package of one large member. To send the signal while the member is being copied, the
 # installer is stopped once part of it is written, the signal sent, and the installer let go
-# on: it must end in the copy, whose line then lacks its "Done!".
+# on: it must end in the copy, whose line then lacks its "Done!", and take back what it had
+# written of the installation.
 big_size=$((300 * 1024 * 1024))
 mkdir -p "$big/files" "$big/pkg"
 head -c "$big_size" /dev/zero >"$big/files/BIG.DAT"
@@ -368,6 +369,10 @@ rm -f "$big/files/BIG.DAT"
 partly_copied() {
   find "$big/pkg/QVR" -maxdepth 1 -type f -printf '%s\n' 2>/dev/null |
     awk -v full="$big_size" '$1 > 0 && $1 < full { found = 1 } END { exit !found }'
+}
+# no_member_left SESSION: the install directory holds no file, whole or part.
+no_member_left() {
+  [ -z "$(find "$big/pkg/QVR" -type f 2>/dev/null)" ] || fail "$1: files left: $(ls "$big/pkg/QVR")"
 }
 stopped() { [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = T ]; }
 # stop_in_copy PID: stops the installer while it copies the member; false when it was missed.
@@ -393,6 +398,7 @@ for case in "copyint INT 130" "copyterm TERM 143" "copyhup HUP 129"; do
     line=$(history "$session" | grep -F 'Installing C:\QVR\BIG.DAT')
     [ -n "$line" ] || fail "$session: the copy's line is not on the last page"
     grep -q 'Done!' <<<"$line" && fail "$session: the copy went on to its end"
+    no_member_left "$session"
   fi
 done
 # Headless the installer takes the signals as well: it ends in the copy with the signal's code
@@ -410,6 +416,7 @@ code=$?
 line=$(grep -F 'Installing C:\QVR\BIG.DAT' "$big/screen.txt" 2>/dev/null)
 [ -n "$line" ] || fail "headless: no screen file with the copy's line"
 grep -q 'Done!' <<<"$line" && fail "headless: the copy went on to its end"
+no_member_left headless
 rm -rf "$big/pkg"
 
 # main_program_runs SESSION: from the main menu, the installation of the demo package up to
