@@ -93,10 +93,10 @@ class Dos {
   /// read into a buffer and a write of what was read: both positions move on by `copied`,
   /// which falls short of `count` only where the source ends (a copy of nothing cuts the
   /// target at its position, as a write of nothing does). The bytes go from file to file
-  /// inside the machine where it can, without a trip through the program. The bytes go in
-  /// steps of `kCopyStepBytes`; an end request (EndRequestHandlers) is looked at before each,
-  /// and throws ProgramExit with what was copied so far left in the target, for the caller's
-  /// clean-up as the stack unwinds.
+  /// inside the machine where it can, without a trip through the program, in steps of
+  /// `kCopyStepBytes`. An end request (EndRequestHandlers) is looked at before each step and
+  /// throws ProgramExit, what was copied so far left in the target for the caller's clean-up
+  /// as the stack unwinds.
   int Copy(int from, int to, size_t count, size_t& copied);
   static constexpr size_t kCopyStepBytes = size_t{4} << 20;
   /// Moves to an absolute byte position.

@@ -165,7 +165,6 @@ TEST_F(DosFaultTest, AFailingCloseReportsAndStillFreesTheHandle) {
   }
 }
 
-
 // A file system that raises a signal after the n-th copy call, as if it came during that
 // step of a long copy.
 class SignalAfterCopy : public FaultyFileSystem {

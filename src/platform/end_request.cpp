@@ -29,8 +29,6 @@ EndRequestHandlers::~EndRequestHandlers() {
   g_end_signal = 0;
 }
 
-int EndRequested() { return g_end_signal; }
-
 void ThrowIfEndRequested() {
   if (int signal_number = g_end_signal) throw ProgramExit{128 + signal_number};
 }

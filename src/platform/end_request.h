@@ -20,11 +20,8 @@ class EndRequestHandlers {
   EndRequestHandlers& operator=(const EndRequestHandlers&) = delete;
 
  private:
-  struct sigaction saved_[3];
+  struct sigaction saved_[3];  ///< the handlers found for SIGINT, SIGTERM and SIGHUP
 };
-
-/// The signal that asked the program to end, 0 while none did.
-int EndRequested();
 
 /// Throws ProgramExit with 128 plus the signal's number (130, 143, 129) when an end was
 /// requested.

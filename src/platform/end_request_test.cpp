@@ -26,7 +26,6 @@ TEST(EndRequestTest, EachSignalLeavesARequestWithTheShellsCode) {
     EndRequestHandlers handlers;
     EXPECT_EQ(PendingExit(), std::nullopt) << c.signal_number;
     raise(c.signal_number);
-    EXPECT_EQ(EndRequested(), c.signal_number);
     EXPECT_EQ(PendingExit(), c.code) << c.signal_number;
   }
 }
