@@ -3,7 +3,6 @@
 #include <getopt.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/host_file.h"
 #include "platform/keyboard.h"
 #include "platform/quote.h"
@@ -26,22 +26,24 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
   return false;
 }
 
+// A drive letter, A to Z in either case, whatever the machine's locale calls a letter.
+bool IsDriveLetter(char c) { return UpperAscii(c) >= 'A' && UpperAscii(c) <= 'Z'; }
+
 bool ParseDrive(const std::string& value, Options& options, std::string& error) {
-  if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+  if (value.size() < 3 || value[1] != '=' || !IsDriveLetter(value[0])) {
     error = "--drive wants X=DIR, got '" + QuoteInput(value) + "'";
     return false;
   }
-  options.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])))] =
-      value.substr(2);
+  options.drives[UpperAscii(value[0])] = value.substr(2);
   return true;
 }
 
 bool ParseLastDrive(const std::string& value, Options& options, std::string& error) {
-  if (value.size() != 1 || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+  if (value.size() != 1 || !IsDriveLetter(value[0])) {
     error = "--lastdrive wants a drive letter, got '" + QuoteInput(value) + "'";
     return false;
   }
-  options.lastdrive = static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])));
+  options.lastdrive = UpperAscii(value[0]);
   return true;
 }
 
