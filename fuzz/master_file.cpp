@@ -91,7 +91,8 @@ void InstallFromMaster(const std::string& master) {
   PushScreen(app.screen, app.shell.WorkScreen);
   bool done = false;
   try {
-    InstallMembers(app, "C:\\");
+    StagedFiles staged(app.machine.dos);
+    InstallMembers(app, "C:\\", staged);
     done = true;
   } catch (const ProgramExit&) {
   } catch (const RunError&) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/disk_faults.h"
 #include "run_program.h"
 
 namespace qvr {
@@ -65,6 +66,21 @@ TEST_F(DemoInstallTest, TheNextVersionCarriesTheSettingsOver) {
   // The path table of the first installation is in the new main program.
   auto host = RunProgram({"qvrtool", "settings", "demo/QVR/QVRHST.EXE"}, dir.path);
   EXPECT_TRUE(Has(host.out, "PathTable: 1 of 120 entries in use\n")) << host.out;
+}
+
+TEST_F(DemoInstallTest, ADamagedNextVersionLeavesTheOldInstallationWhole) {
+  ASSERT_EQ(InstallPlain().exit_code, 0);
+  const auto installed = TreeContents(dir / "demo/QVR");
+  ASSERT_EQ(RunProgram({"qvrtool", "demo", "demo/NEW"}, dir.path).exit_code, 0);
+  // The last member's data runs past the end of the cut master file.
+  fs::resize_file(dir / "demo/NEW/QUIVER_R.HST", fs::file_size(dir / "demo/NEW/QUIVER_R.HST") - 1);
+  auto failed = RunProgram({"qvrinst", "--drive", "C=..", "--run-with", "sh", "--keys",
+                            "yyc:\\qvr{Enter}", "a"},
+                           dir / "demo/NEW");
+  EXPECT_EQ(failed.exit_code, 1) << failed.err;
+  // The members before it were unpacked, yet none of them is left, and no file of the old
+  // installation was replaced or touched.
+  EXPECT_TRUE(TreeContents(dir / "demo/QVR") == installed);
 }
 
 TEST_F(DemoInstallTest, TheOldPhoneDirectoryConverts) {

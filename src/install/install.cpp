@@ -37,11 +37,15 @@ void RunMainProgram(Dos& dos) {
   dos.Exec(kMainProgramName, kSetupArgument, exit_code);
 }
 
-void FinishInstallation(App& app) {
+// An update is over only once the old settings are in the new program files: until then a
+// failure brings the old installation back.
+void FinishInstallation(App& app, StagedFiles& staged) {
   if (app.install.TransferMode) {
     WriteSettingsBlocks(app, app.install.InstallDir);
+    staged.Finish();
     return;
   }
+  staged.Finish();
   BuildDriveTable(app);
   WriteProtocolList(app);
   RunMainProgram(app.machine.dos);
@@ -61,10 +65,11 @@ void InstallSteps(App& app) {
     ShowInstallError(app, 3, kMasterNotFound, false);
     return;
   }
-  InstallMembers(app, app.install.StartDir);
+  StagedFiles staged(app.machine.dos);
+  InstallMembers(app, app.install.StartDir, staged);
   // "C:" alone for a root selects the drive and keeps its directory.
   CheckIo(app.machine.dos.ChangeDir(WithoutBackslash(app.install.InstallDir)));
-  FinishInstallation(app);
+  FinishInstallation(app, staged);
 }
 
 }  // namespace

@@ -80,7 +80,9 @@ class InstallFixture : public ::testing::Test {
       {"SUPP\\QVR.P", std::string(81, 'x'), PackDosTime({1994, 1, 2, 3, 4, 6})},
   };
   ShownPages shown;
-  TestApp t;
+  /// The disk under every drive, with no fault planned unless a test plans one.
+  FaultyFileSystem files;
+  TestApp t{"", false, files};
 };
 
 }  // namespace qvr

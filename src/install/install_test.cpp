@@ -226,6 +226,27 @@ TEST_F(InstallPackageTest, TransferModeCarriesTheOldSettingsIntoTheNewFiles) {
   ExpectEndedAsFound();
 }
 
+TEST_F(InstallPackageTest, AnUpdateThatCannotCarryTheSettingsOverLeavesTheOldInstallation) {
+  fs::create_directories(c_ + "/OLD/SUPP");
+  WriteFile(c_ + "/OLD/QVRHST.EXE", Bytes(MakeStandInProgram(StandInKind::kMainProgram)));
+  WriteFile(c_ + "/OLD/QVRFER.COM", Bytes(MakeStandInProgram(StandInKind::kTransferDriver)));
+  t.app.settings.HostSettings.BaudRate = 9600;
+  WriteSettingsBlocks(t.app, "C:\\OLD\\");
+  t.app.settings = SettingsRecord{};
+  const auto old_tree = TreeContents(c_ + "/OLD");
+  // The members are copied, not written: the first write is the old settings going into the
+  // new main program, and the disk is full from then on.
+  files.FailCall(FileCall::kWrite, 1, ENOSPC, true);
+
+  EXPECT_EQ(Install("yyc:\\old{Enter}"), kDiskWriteError);
+  files.Heal();
+  // Byte for byte and stamp for stamp, beside the LOGS directory the installation made first.
+  EXPECT_TRUE(Without(TreeContents(c_ + "/OLD"), {"LOGS"}) == old_tree);
+  t.app.settings = SettingsRecord{};
+  ReadSettingsBlocks(t.app, "C:\\OLD\\");
+  EXPECT_EQ(t.app.settings.HostSettings.BaudRate, 9600);
+}
+
 TEST_F(InstallPackageTest, AMissingMasterFileIsReportedAfterTheDirectoriesAreMade) {
   fs::remove(c_ + "/PKG/QUIVER_R.HST");
   EXPECT_EQ(Install("ync:\\qvr{Enter}y"), -1);

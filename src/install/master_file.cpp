@@ -88,17 +88,18 @@ MemberTable ReadMemberTable(App& app) {
   return table;
 }
 
-void ExtractMember(App& app, const MemberTable& table, int index) {
+void ExtractMember(App& app, const MemberTable& table, int index, StagedFiles& staged) {
   const MemberEntry& entry = table.Slots[index - 1];
   const std::string name = entry.Name.Text();
   Dos& dos = app.machine.dos;
   const std::string target = app.install.InstallDir + name;
-  // Creating the master file as a member would truncate it before its data is read.
+  // Putting a member in place of the master file would take the master file away.
   if (!MemberNameProblem(name).empty() || SameHostEntry(dos, target, kMasterFileName))
     ShowInstallError(app, 2, kMemberNameOutside, true);
   int master = OpenMemberData(app, entry);
   int output = 0;
-  if (dos.Create(target, output) != 0) {
+  std::string staged_path;
+  if (staged.Create(target, output, staged_path) != 0) {
     CheckIo(dos.Close(master));
     ShowInstallError(app, 2, kMemberNotCreated, true);
   }
@@ -106,16 +107,13 @@ void ExtractMember(App& app, const MemberTable& table, int index) {
   int64_t missing = CopyRun(dos, master, output, entry.Size);
   CheckIo(dos.Close(output));
   CheckIo(dos.Close(master));
-  if (missing > 0) {
-    // The master file ended early after all: no half member is left behind, but whatever
-    // the names, the master file itself is never what gets removed.
-    if (!SameHostEntry(dos, target, kMasterFileName)) CheckIo(dos.Delete(target));
-    ShowInstallError(app, 2, kMasterDamaged, true);
-  }
-  SetFileStamp(app.machine.dos, target, entry.Time);
+  // The master file ended early after all; the half member goes with the rest of the
+  // staged files.
+  if (missing > 0) ShowInstallError(app, 2, kMasterDamaged, true);
+  SetFileStamp(app.machine.dos, staged_path, entry.Time);
 }
 
-void InstallMembers(App& app, const std::string& StartDir) {
+void InstallMembers(App& app, const std::string& StartDir, StagedFiles& staged) {
   MemberTable table = ReadMemberTable(app);
   Console& console = app.machine.console;
   // One column for every " ... ", worked out from the first name.
@@ -129,15 +127,16 @@ void InstallMembers(App& app, const std::string& StartDir) {
     console.GotoXY(dots_column, console.WhereY());
     console.TextColor(app.screen.NormalColor);
     console.Write(" ... ");
-    ExtractMember(app, table, i);
+    ExtractMember(app, table, i, staged);
     console.TextColor(app.screen.TitleColor);
     console.Write("Done!");
     if (i < table.MemberCount) console.WriteLn();
   }
-  CopyInstaller(app, StartDir);
+  CopyInstaller(app, StartDir, staged);
+  staged.Commit();
 }
 
-void CopyInstaller(App& app, const std::string& StartDir) {
+void CopyInstaller(App& app, const std::string& StartDir, StagedFiles& staged) {
   // Another text for the start directory still names the installer's own file as the target.
   if (app.install.InstallDir == StartDir || SameHostEntry(app.machine.dos, app.install.InstallDir, StartDir)) return;
   Console& console = app.machine.console;
@@ -149,18 +148,19 @@ void CopyInstaller(App& app, const std::string& StartDir) {
   console.GotoXY(28, console.WhereY());
   console.TextColor(app.screen.NormalColor);
   console.Write(" ... ");
-  CopyToInstallDir(app, kInstallerFileName);
+  CopyToInstallDir(app, kInstallerFileName, staged);
   console.TextColor(app.screen.TitleColor);
   console.Write("Done!");
 }
 
-void CopyToInstallDir(App& app, const std::string& fileName) {
+void CopyToInstallDir(App& app, const std::string& fileName, StagedFiles& staged) {
   Dos& dos = app.machine.dos;
   FindBuffer found;
   dos.FindFirst(fileName, kAttrAny, found);  // a missing file fails at the open below
-  const std::string target = app.install.InstallDir + fileName;
   int copy = 0;
-  if (dos.Create(target, copy) != 0) ShowInstallError(app, 2, kCopyNotCreated, true);
+  std::string staged_path;
+  if (staged.Create(app.install.InstallDir + fileName, copy, staged_path) != 0)
+    ShowInstallError(app, 2, kCopyNotCreated, true);
   int source = 0;
   CheckIo(dos.Open(fileName, OpenMode::kReadWrite, source));
   int64_t size = 0;
@@ -168,7 +168,7 @@ void CopyToInstallDir(App& app, const std::string& fileName) {
   CopyRun(dos, source, copy, size);
   CheckIo(dos.Close(copy));
   CheckIo(dos.Close(source));
-  SetFileStamp(app.machine.dos, target, found.Stamp());
+  SetFileStamp(app.machine.dos, staged_path, found.Stamp());
 }
 
 }  // namespace qvr

@@ -89,7 +89,10 @@ class MasterFileTest : public ::testing::Test {
     return 0;
   }
   int Install(const std::string& start_dir = "C:\\") {
-    return ExitCode([&] { InstallMembers(t_.app, start_dir); });
+    return ExitCode([&] {
+      StagedFiles staged(t_.machine.dos);
+      InstallMembers(t_.app, start_dir, staged);
+    });
   }
   std::string ErrorLine() const { return t_.Text(2, 7, 78); }
   static std::string Padded(const std::string& text) { return text + std::string(78 - text.size(), ' '); }
@@ -210,7 +213,12 @@ TEST_F(MasterFileTest, MasterFileThatCannotBeOpenedGivesCodeTwo) {
       WriteHostFile("QUIVER_R.HST", PackMembers({{"A.TXT", "a"}}, 1));
       fs::permissions(root_ + "/QUIVER_R.HST", fs::perms::owner_read | fs::perms::group_read);
     }
-    EXPECT_EQ(ExitCode([&] { InstallMembers(fresh.app, "C:\\"); }), 1) << c.what;
+    EXPECT_EQ(ExitCode([&] {
+                StagedFiles staged(fresh.machine.dos);
+                InstallMembers(fresh.app, "C:\\", staged);
+              }),
+              1)
+        << c.what;
     EXPECT_EQ(fresh.Text(2, 7, 78), Padded("Sorry, cannot find QUIVER_R.HST master file! (2)")) << c.what;
     EXPECT_FALSE(fs::exists(root_ + "/QVR/A.TXT")) << c.what;
   }
@@ -240,13 +248,13 @@ TEST_F(MasterFileTest, HostileNamesWriteNothingOutsideTheInstallDirectory) {
     EXPECT_EQ(Install(), 1) << name;
     EXPECT_EQ(ErrorLine(), Padded("Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (6)"))
         << name;
-    EXPECT_EQ((std::vector<std::string>{"QUIVER_R.HST", "QVR", "QVR/GOOD.TXT", "QVR/SUPP", "QVRINST.EXE"}),
-              Tree())
+    // The good member before it goes too: an installation happens whole or not at all.
+    EXPECT_EQ((std::vector<std::string>{"QUIVER_R.HST", "QVR", "QVR/SUPP", "QVRINST.EXE"}), Tree())
         << name;
   }
 }
 
-TEST_F(MasterFileTest, DamagedEntriesGiveCodeSevenAndLeaveNoFile) {
+TEST_F(MasterFileTest, DamagedEntriesGiveCodeSevenAndLeaveNoMember) {
   struct Case {
     const char* what;
     int32_t size, offset;
@@ -259,7 +267,6 @@ TEST_F(MasterFileTest, DamagedEntriesGiveCodeSevenAndLeaveNoFile) {
       {"negative offset of an empty member", 0, -5},
   };
   for (auto& c : cases) {
-    fs::remove(root_ + "/QVR/GOOD.TXT");
     std::string master = PackMembers({{"GOOD.TXT", "good"}, {"BAD.TXT", "bad!"}}, 2);
     PatchEntry(master, 2, c.size, c.offset);
     WriteHostFile("QUIVER_R.HST", master);
@@ -267,8 +274,8 @@ TEST_F(MasterFileTest, DamagedEntriesGiveCodeSevenAndLeaveNoFile) {
     EXPECT_EQ(Install(), 1) << c.what;
     EXPECT_EQ(ErrorLine(), Padded("Sorry, got a problem somewhere... Please contact Basalt Ridge Software. (7)"))
         << c.what;
-    EXPECT_EQ(ReadHostFile("QVR/GOOD.TXT"), "good") << c.what;
-    EXPECT_FALSE(fs::exists(root_ + "/QVR/BAD.TXT")) << c.what;
+    EXPECT_EQ((std::vector<std::string>{"QUIVER_R.HST", "QVR", "QVR/SUPP", "QVRINST.EXE"}), Tree())
+        << c.what;
   }
 }
 
@@ -316,7 +323,12 @@ TEST_F(MasterFileTest, NoInstallerCopyOntoItselfUnderAnotherNameOfTheStartDirect
   const char* install_dirs[] = {"C:.\\", "C:\\QVR\\..\\", "C:\\QVR\\SUPP\\..\\..\\", "D:\\"};
   for (const char* dir : install_dirs) {
     t_.app.install.InstallDir = dir;
-    EXPECT_EQ(ExitCode([&] { CopyInstaller(t_.app, "C:\\"); }), 0) << dir;
+    EXPECT_EQ(ExitCode([&] {
+                StagedFiles staged(t_.machine.dos);
+                CopyInstaller(t_.app, "C:\\", staged);
+              }),
+              0)
+        << dir;
     EXPECT_EQ(ReadHostFile("QVRINST.EXE"), kInstallerBytes) << dir;
     EXPECT_EQ(HostStamp("QVRINST.EXE"), kInstallerStamp) << dir;
   }
@@ -341,7 +353,8 @@ TEST_F(MasterFileTest, DirectoryShorterThanItsCountIsARunTimeError) {
 
 
 // Three members, the first longer than the buffer DOS copied through, then the installer's
-// copy; the master file, the installer and a note of the user's lie in C:\.
+// copy; the master file, the installer and a note of the user's lie in C:\. C:\QVR holds an
+// older installation: two of the members and a file of the user's.
 const std::vector<Member> kFaultMembers = {
     {"QVRHST.EXE", Pattern(40000, 1)}, {"QVRFER.COM", Pattern(5000, 2)}, {"READ.ME", "read me"}};
 
@@ -350,19 +363,27 @@ struct FaultRun {
   std::string error_line;  ///< row 7 of the screen, where a halting error leaves its text
 };
 
-FaultRun InstallOn(const TempDir& disk, FileSystem& files) {
+void SetUpFaultDisk(const TempDir& disk) {
   fs::remove_all(disk.path);
   fs::create_directories(disk / "QVR");
   WriteStampedFile(disk / "QUIVER_R.HST", PackMembers(kFaultMembers, 3));
   WriteStampedFile(disk / "QVRINST.EXE", kInstallerBytes);
   WriteStampedFile(disk / "NOTE.TXT", "the user's note");
+  WriteStampedFile(disk / "QVR/QVRHST.EXE", "the old main program with its settings", 600000000);
+  WriteStampedFile(disk / "QVR/QVRFER.COM", "the old transfer driver", 600000002);
+  WriteStampedFile(disk / "QVR/MY.CFG", "the user's own file", 600000004);
+}
+
+FaultRun InstallOn(const TempDir& disk, FileSystem& files) {
+  SetUpFaultDisk(disk);
   TestApp t("", false, files);
   EXPECT_EQ(t.machine.dos.Configure({{{'C', disk.path}}, 0, ""}), "");
   t.app.install.InstallDir = "C:\\QVR\\";
   t.machine.console.Window(3, 7, 78, 18);
   FaultRun run{0, ""};
   try {
-    InstallMembers(t.app, "C:\\");
+    StagedFiles staged(t.machine.dos);
+    InstallMembers(t.app, "C:\\", staged);
   } catch (const ProgramExit& exit) {
     run.exit_code = exit.code;
   } catch (const RunError& error) {
@@ -372,15 +393,25 @@ FaultRun InstallOn(const TempDir& disk, FileSystem& files) {
   return run;
 }
 
-TEST(MasterFileFaultTest, EveryFailingCallEndsTheInstallAsOrderedAndLeavesMembersInOrder) {
+TEST(MasterFileFaultTest, CleanInstallOverAnOlderOneReplacesItsFilesAndLeavesNothingElse) {
   TempDir disk;
   FaultyFileSystem clean;
   ASSERT_EQ(InstallOn(disk, clean).exit_code, 0);
-  const auto before = Without(TreeContents(disk.path), {"QVR/QVRHST.EXE", "QVR/QVRFER.COM",
-                                                        "QVR/READ.ME", "QVR/QVRINST.EXE"});
-  std::vector<std::string> wanted;
-  for (const Member& m : kFaultMembers) wanted.push_back(m.data);
-  wanted.push_back(kInstallerBytes);
+  auto after = TreeContents(disk.path);
+  std::vector<std::string> names;
+  for (const auto& [name, contents] : after) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"NOTE.TXT", "QUIVER_R.HST", "QVR", "QVR/MY.CFG",
+                                             "QVR/QVRFER.COM", "QVR/QVRHST.EXE", "QVR/QVRINST.EXE",
+                                             "QVR/READ.ME", "QVRINST.EXE"}));
+  EXPECT_EQ(ReadFile(disk / "QVR/QVRHST.EXE"), kFaultMembers[0].data);
+  EXPECT_EQ(ReadFile(disk / "QVR/QVRFER.COM"), kFaultMembers[1].data);
+  EXPECT_EQ(ReadFile(disk / "QVR/MY.CFG"), "the user's own file");
+}
+
+TEST(MasterFileFaultTest, EveryFailingCallEndsTheInstallAsOrderedAndLeavesTheDiskAsItWas) {
+  TempDir disk;
+  SetUpFaultDisk(disk);
+  const auto before = TreeContents(disk.path);
   // Unpacking moves the members' bytes with DOS copies: those meet the disk's faults too.
   std::vector<DiskFault> faults(std::begin(kDiskFaults), std::end(kDiskFaults));
   faults.insert(faults.end(), {{FileCall::kCopy, ENOSPC, kDiskWriteError, "copy ENOSPC"},
@@ -400,30 +431,14 @@ TEST(MasterFileFaultTest, EveryFailingCallEndsTheInstallAsOrderedAndLeavesMember
           } else {
             EXPECT_EQ(run.exit_code, fault.dos_error);
           }
-          // Nothing outside the install directory changes.
-          auto now = TreeContents(disk.path);
-          EXPECT_EQ(Without(now, {"QVR/QVRHST.EXE", "QVR/QVRFER.COM", "QVR/READ.ME",
-                                  "QVR/QVRINST.EXE"}),
-                    before);
-          // Members come out in order, and nothing is removed or rolled back: those before
-          // the failure are whole, the one being written when the disk failed stays as far
-          // as it got (a half member on a full disk, as the installer has always left it).
-          const char* names[] = {"QVR/QVRHST.EXE", "QVR/QVRFER.COM", "QVR/READ.ME",
-                                 "QVR/QVRINST.EXE"};
-          bool missing_before = false, short_before = false;
-          for (size_t k = 0; k < wanted.size(); ++k) {
-            if (!fs::exists(disk / names[k])) {
-              missing_before = true;
-              continue;
-            }
-            EXPECT_FALSE(missing_before || short_before) << names[k];
-            std::string bytes = ReadFile(disk / names[k]);
-            EXPECT_EQ(wanted[k].compare(0, bytes.size(), bytes), 0) << names[k];
-            short_before = short_before || bytes.size() < wanted[k].size();
-          }
+          // No half member, no new file beside an old one, no old file lost or touched: the
+          // older installation is there as it was, and nothing else is left.
+          EXPECT_EQ(TreeContents(disk.path), before);
         });
-    // One copy for each member and one for the installer.
+    // One copy for each member and one for the installer; the two files of the older
+    // installation step aside, and the four new ones take their places.
     if (fault.call == FileCall::kCopy) { EXPECT_EQ(calls, 4); }
+    if (fault.call == FileCall::kRename) { EXPECT_EQ(calls, 6); }
   }
 }
 

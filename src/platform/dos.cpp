@@ -182,6 +182,14 @@ int Dos::NativePath(const std::string& dos_path, std::string& native_path) const
   return kDosOk;
 }
 
+int Dos::FullPath(const std::string& dos_path, std::string& full_path) const {
+  DosPath parsed;
+  int error = ParseDosPath(*state_, dos_path, false, parsed);
+  if (error != 0) return error;
+  full_path = DriveText(parsed.drive, parsed.parts);
+  return kDosOk;
+}
+
 std::string Dos::CurrentPath() const {
   std::string path = DriveText(state_->current_drive, {});
   if (state_->drives[state_->current_drive]) GetDir(0, path);

@@ -84,6 +84,9 @@ class Dos {
   int Open(const std::string& path, OpenMode mode, int& handle);
   /// Creates a file, or truncates an existing one, open for reading and writing.
   int Create(const std::string& path, int& handle);
+  /// The error Create would give for `path`, found without touching anything (0 when it would
+  /// make or empty a file there), and whether something of that name is there now.
+  int CheckCreate(const std::string& path, bool& exists) const;
   int Read(int handle, void* buffer, size_t count, size_t& got);
   int Write(int handle, const void* buffer, size_t count, size_t& written);
   /// Moves up to `count` bytes from the position of one open file to that of another, as a
@@ -123,6 +126,10 @@ class Dos {
   /// The machine path a DOS path names (the file need not exist; its parent must). Error 3 for
   /// a bad drive, forbidden characters or a missing parent directory.
   int NativePath(const std::string& dos_path, std::string& native_path) const;
+  /// The full DOS path a path names from the current drive and directory ("C:\PKG\QVR"
+  /// for "C:QVR" while C:\PKG is current), so that it keeps naming the same place after a
+  /// change of directory. Error 3 for a bad drive or forbidden characters.
+  int FullPath(const std::string& dos_path, std::string& full_path) const;
   /// The DOS path of the current directory with a trailing backslash ("C:\COMM\").
   std::string CurrentPath() const;
   /// The file system DOS works on, for a caller's own work on machine paths beside it.

@@ -63,13 +63,30 @@ int Dos::Open(const std::string& path, OpenMode mode, int& handle) {
   return TakeHandle(*state_, slot, error, fd, mode, handle);
 }
 
-int Dos::Create(const std::string& path, int& handle) {
-  Located located;
-  int error = LocateDosPath(*state_, path, located);
+namespace {
+
+int CheckCreateAt(const DosState& state, const std::string& path, Located& located) {
+  int error = LocateDosPath(state, path, located);
   if (error != 0) return error;
   if (located.exists && (located.entry.attr & (kAttrDirectory | kAttrReadOnly))) {
     return kAccessDenied;
   }
+  return kDosOk;
+}
+
+}  // namespace
+
+int Dos::CheckCreate(const std::string& path, bool& exists) const {
+  Located located;
+  int error = CheckCreateAt(*state_, path, located);
+  exists = located.exists;
+  return error;
+}
+
+int Dos::Create(const std::string& path, int& handle) {
+  Located located;
+  int error = CheckCreateAt(*state_, path, located);
+  if (error != 0) return error;
   int slot = FreeSlot(*state_);
   if (slot < 0) return kTooManyOpenFiles;
   // A new file must really be new: whatever the listing left out under that machine name (a
