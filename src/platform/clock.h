@@ -9,7 +9,9 @@ namespace qvr {
 class Clock {
  public:
   Clock(TextPage& page, bool virtual_time) : page_(page), virtual_time_(virtual_time) {}
-  /// Shows the page, then waits `delay_ms` (or only counts it).
+  /// Shows the page, then waits `delay_ms` (or only counts it). Throws ProgramExit when an
+  /// end is requested before or during the pause (EndRequestHandlers): a real pause wakes
+  /// when the signal comes.
   void Pause(int delay_ms);
   /// Milliseconds paused so far in virtual time.
   int64_t VirtualMs() const { return virtual_ms_; }

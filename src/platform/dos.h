@@ -93,8 +93,12 @@ class Dos {
   /// read into a buffer and a write of what was read: both positions move on by `copied`,
   /// which falls short of `count` only where the source ends (a copy of nothing cuts the
   /// target at its position, as a write of nothing does). The bytes go from file to file
-  /// inside the machine where it can, without a trip through the program.
+  /// inside the machine where it can, without a trip through the program, in steps of
+  /// `kCopyStepBytes`. An end request (EndRequestHandlers) is looked at before each step and
+  /// throws ProgramExit, what was copied so far left in the target for the caller's clean-up
+  /// as the stack unwinds.
   int Copy(int from, int to, size_t count, size_t& copied);
+  static constexpr size_t kCopyStepBytes = size_t{4} << 20;
   /// Moves to an absolute byte position.
   int Seek(int handle, int64_t position);
   int FileSize(int handle, int64_t& size);
@@ -114,6 +118,9 @@ class Dos {
   int FindNext(FindBuffer& found);
 
   /// Runs a program and waits for it ("execute and wait"); `exit_code` is its end code.
+  /// Ctrl-C belongs to the program while it runs. An end request (EndRequestHandlers) made
+  /// before it starts, or by SIGTERM or SIGHUP while it runs, throws ProgramExit: then
+  /// without starting it, or once it has ended and the terminal has been taken back.
   int Exec(const std::string& path, const std::string& tail, int& exit_code);
   /// Called around Exec to hand the terminal to the program and take it back.
   struct ExecHooks {

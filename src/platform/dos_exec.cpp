@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/dos_state.h"
+#include "platform/end_request.h"
 
 namespace qvr {
 namespace {
@@ -52,7 +53,10 @@ int WaitForChild(pid_t pid, int report_fd, int& exit_code) {
 }
 
 // Runs argv without a shell in `dir` and waits. As with DOS, Ctrl-C while the program runs
-// belongs to the program, so this process ignores it meanwhile.
+// belongs to the program, so this process ignores it meanwhile. A SIGTERM or SIGHUP only
+// leaves its end request: the program is waited for (a hang-up of the terminal reaches it
+// as well, as does a signal sent to the whole job), so that it never outlives the installer
+// with the terminal in its hands.
 int RunAndWait(std::vector<std::string> argv, const std::string& dir, int& exit_code) {
   std::vector<char*> args;
   for (std::string& arg : argv) args.push_back(arg.data());
@@ -98,11 +102,18 @@ int Dos::Exec(const std::string& path, const std::string& tail, int& exit_code) 
   }
   argv.push_back(program.native_path);
   for (std::string& word : SplitBlanks(tail)) argv.push_back(word);
+  // Asked to end before the program starts: it is not started.
+  ThrowIfEndRequested();
   if (state_->hooks) state_->hooks->Suspend();
   error = RunAndWait(std::move(argv), here.native_path, exit_code);
+  // A Ctrl-C that came around the program's run (it is ignored during it) was meant for it.
+  ForgetInterrupt();
+  // Taken back even when the end follows: a program ended by the signal may have left the
+  // terminal in its own modes, which the front end's close puts right only from its own.
   if (state_->hooks) state_->hooks->Resume();
   // What the program changed on the disk is not known here.
   state_->cache.Clear();
+  ThrowIfEndRequested();
   return error;
 }
 

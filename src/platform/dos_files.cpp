@@ -1,6 +1,9 @@
 // Files under DOS handles: open, create, read, write, seek, stamps, close.
+#include <algorithm>
+
 #include "platform/dos_state.h"
 #include "platform/dos_time.h"
+#include "platform/end_request.h"
 
 namespace qvr {
 namespace {
@@ -124,8 +127,16 @@ int Dos::Copy(int from, int to, size_t count, size_t& copied) {
   if (!source || !target) return kInvalidHandle;
   if (source->mode == OpenMode::kWrite || target->mode == OpenMode::kRead) return kAccessDenied;
   target->written_after_stamp = true;
-  int error = state_->file_system.Copy(source->fd, target->fd, count, copied);
-  if (error != 0) return DosErrorFromErrno(error);
+  // In steps, so that a copy of hundreds of MB still ends at once when the program is asked
+  // to end; the step is large enough that the checks cost nothing.
+  while (copied < count) {
+    ThrowIfEndRequested();
+    size_t step = std::min(kCopyStepBytes, count - copied), moved = 0;
+    int error = state_->file_system.Copy(source->fd, target->fd, step, moved);
+    copied += moved;
+    if (error != 0) return DosErrorFromErrno(error);
+    if (moved < step) break;  // the source has ended
+  }
   // Nothing to copy: the write of nothing that it stands for cuts the target.
   return copied > 0 ? kDosOk : CutAtPosition(*state_, target->fd);
 }

@@ -1,12 +1,15 @@
 // DOS file services on a machine that fails: each failure comes back from the call that met
-// it as its DOS error, and leaves the disk, the handles and what DOS shows in agreement.
+// it as its DOS error, and leaves the disk, the handles and what DOS shows in agreement; a
+// long copy asked to end stops between its steps.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
 #include "platform/dos.h"
+#include "platform/end_request.h"
 #include "platform/faulty_file_system.h"
 #include "platform/test_files.h"
 
@@ -159,6 +162,68 @@ TEST_F(DosFaultTest, AFailingCloseReportsAndStillFreesTheHandle) {
     ASSERT_EQ(dos_.Open("C:\\OLD.TXT", OpenMode::kRead, again), 0);
     EXPECT_EQ(again, handle) << c.what;
     ASSERT_EQ(dos_.Close(again), 0);
+  }
+}
+
+// A file system that raises a signal after the n-th copy call, as if it came during that
+// step of a long copy.
+class SignalAfterCopy : public FaultyFileSystem {
+ public:
+  int Copy(int from_fd, int to_fd, size_t count, size_t& copied) override {
+    int error = FaultyFileSystem::Copy(from_fd, to_fd, count, copied);
+    if (Calls(FileCall::kCopy) == after_call) raise(signal_number);
+    return error;
+  }
+  int after_call = 0;
+  int signal_number = 0;
+};
+
+TEST(DosCopyEndTest, AnEndRequestStopsALongCopyBetweenItsSteps) {
+  TempDir temp;
+  const std::string root = fs::canonical(temp.path).string();
+  const size_t step = Dos::kCopyStepBytes;
+  std::string source(2 * step + 5, '\0');
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(i * 7 + i / 4099);
+  WriteFile(root + "/SOURCE.DAT", source);
+  struct Case {
+    int signal_number;
+    int after_call;  ///< the copy call the signal follows; 0: it came before the copy
+    int code;        ///< the exit code thrown; 0: the copy ends normally
+    int calls;
+    size_t bytes;
+  } cases[] = {
+      {0, 0, 0, 3, source.size()},
+      {SIGTERM, 0, 143, 0, 0},
+      {SIGHUP, 1, 129, 1, step},
+      {SIGINT, 2, 130, 2, 2 * step},
+  };
+  for (const Case& c : cases) {
+    SignalAfterCopy files;
+    files.after_call = c.after_call;
+    files.signal_number = c.signal_number;
+    Dos dos(files);
+    ASSERT_EQ(dos.Configure({{{'C', root}}, 0, ""}), "");
+    EndRequestHandlers handlers;
+    if (c.signal_number != 0 && c.after_call == 0) raise(c.signal_number);
+    int from = 0, to = 0;
+    ASSERT_EQ(dos.Open("C:\\SOURCE.DAT", OpenMode::kRead, from), 0);
+    ASSERT_EQ(dos.Create("C:\\TARGET.DAT", to), 0);
+    size_t copied = 0;
+    int code = 0;
+    try {
+      EXPECT_EQ(dos.Copy(from, to, source.size() + 100, copied), 0);
+      EXPECT_EQ(copied, source.size());
+    } catch (const ProgramExit& exit) {
+      code = exit.code;
+    }
+    EXPECT_EQ(code, c.code) << c.signal_number;
+    EXPECT_EQ(files.Calls(FileCall::kCopy), c.calls) << c.signal_number;
+    dos.Close(to);
+    dos.Close(from);
+    // Compared whole, so that a failure does not print megabytes.
+    const std::string target = ReadFile(root + "/TARGET.DAT");
+    EXPECT_EQ(target.size(), c.bytes) << c.signal_number;
+    EXPECT_TRUE(target == source.substr(0, c.bytes)) << c.signal_number;
   }
 }
 

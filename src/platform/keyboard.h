@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/end_request.h"
 #include "platform/text_page.h"
 
 namespace qvr {
@@ -74,12 +75,17 @@ class Keyboard {
   explicit Keyboard(TextPage& page) : page_(page) {}
   void SetSource(std::unique_ptr<KeySource> source) { source_ = std::move(source); }
   KeySource* Source() { return source_.get(); }
-  /// One key; throws KeyScriptEnded when a script has run out.
+  /// One key; throws KeyScriptEnded when a script has run out, ProgramExit when an end was
+  /// requested (EndRequestHandlers), with a key script too.
   uint8_t ReadKey() {
+    ThrowIfEndRequested();
     page_.Show();
     return source_->Read();
   }
-  bool KeyPressed() { return source_->Waiting(); }
+  bool KeyPressed() {
+    ThrowIfEndRequested();
+    return source_->Waiting();
+  }
   /// Drops every key typed ahead.
   void DiscardWaiting() { source_->DiscardWaiting(); }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
 
 namespace qvr {
@@ -178,6 +179,28 @@ TEST(ScriptKeysTest, AnEmptyBurstTypesNothingAndNoMarkerIsAKey) {
   ShotKeys only("{Burst}{/Burst}{Burst}{/Burst}");
   EXPECT_FALSE(only.keys->Waiting());
   EXPECT_THROW(only.keys->Read(), KeyScriptEnded);
+}
+
+
+TEST(KeyboardTest, AnEndRequestEndsTheNextReadOrPollOfAKeyScript) {
+  struct Case { int signal_number, code; } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  for (const Case& c : cases) {
+    TextPage page;
+    Keyboard keyboard(page);
+    std::string error;
+    keyboard.SetSource(ScriptKeys::Parse("ab", error));
+    EndRequestHandlers handlers;
+    EXPECT_EQ(keyboard.ReadKey(), 'a');
+    raise(c.signal_number);
+    for (int poll = 0; poll < 2; ++poll) {
+      try {
+        poll ? keyboard.KeyPressed() : keyboard.ReadKey();
+        ADD_FAILURE() << c.signal_number << " not seen by " << (poll ? "a poll" : "a read");
+      } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.code, c.code);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ namespace qvr {
 /// (or bold/underline/reverse on a monochrome page), every code page 437 glyph, sending only
 /// cells that changed; decodes keys to DOS codes; hands the terminal to a started program.
 /// A terminal smaller than 80 x 25 shows a notice until it is resized; keys typed meanwhile
-/// are held until the page can be seen again. Ctrl-C and SIGTERM end the program
-/// (ProgramExit 130 or 143) with the terminal restored.
+/// are held until the page can be seen again. Made while the program's EndRequestHandlers
+/// live (curses then leaves SIGINT and SIGTERM alone): an end request stops a key wait or a
+/// drawing with ProgramExit, and the runner closes the terminal.
 class Terminal : public Frontend {
  public:
   /// Takes over the terminal; nullptr with `error` set when standard input/output is not a

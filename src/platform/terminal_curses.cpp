@@ -9,38 +9,30 @@
 #include <algorithm>
 #include <array>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 
+#include "platform/end_request.h"
 #include "platform/quote.h"
-#include "platform/run_error.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_look.h"
 
 namespace qvr {
 namespace {
 
-// How often a waiting Read looks at the signal flag.
+// How often a waiting Read looks for an end request, should the signal not wake it.
 constexpr int kReadWakeMs = 100;
 // Long enough for an escape sequence to arrive in one piece, short enough that a lone Esc
 // feels immediate.
 constexpr int kEscDelayMs = 25;
 constexpr char kEnlargeNotice[] = "Please enlarge the terminal to at least 80 x 25";
 
-// The signal that asked the program to end (SIGINT, SIGTERM), 0 while none did.
-volatile std::sig_atomic_t g_end_signal = 0;
-
-void NoteEndSignal(int signal_number) { g_end_signal = signal_number; }
-
 }  // namespace
 
 struct Terminal::State {
   SCREEN* screen = nullptr;
   Palette palette = Palette::kMono;
-  struct sigaction previous_int {};
-  struct sigaction previous_term {};
   /// The page the program showed last, drawn again after a resize or a started program.
   TextPage page;
   /// What the terminal holds of the page; only valid while `drawn_valid`.
@@ -56,26 +48,6 @@ struct Terminal::State {
 };
 
 namespace {
-
-void InstallSignalHandlers(Terminal::State& state) {
-  struct sigaction action {};
-  action.sa_handler = NoteEndSignal;
-  sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a key wait must return when the signal comes, so that it is seen.
-  action.sa_flags = 0;
-  sigaction(SIGINT, &action, &state.previous_int);
-  sigaction(SIGTERM, &action, &state.previous_term);
-}
-
-void RestoreSignalHandlers(const Terminal::State& state) {
-  sigaction(SIGINT, &state.previous_int, nullptr);
-  sigaction(SIGTERM, &state.previous_term, nullptr);
-}
-
-void ThrowIfEndRequested() {
-  if (g_end_signal == SIGINT) throw ProgramExit{130};
-  if (g_end_signal == SIGTERM) throw ProgramExit{143};
-}
 
 short PairFor(Terminal::State& state, int foreground, int background) {
   short& pair = state.pairs[foreground * 8 + background];
@@ -232,11 +204,7 @@ std::unique_ptr<Terminal> Terminal::Open(bool mono, std::string& error) {
   // The program's own number formatting stays the same as in a headless run.
   std::setlocale(LC_NUMERIC, "C");
   auto state = std::make_unique<State>();
-  g_end_signal = 0;
-  // Installed before curses starts, so that curses leaves Ctrl-C and SIGTERM to us.
-  InstallSignalHandlers(*state);
   if (!StartCurses(*state, mono)) {
-    RestoreSignalHandlers(*state);
     const char* term = std::getenv("TERM");
     error = "cannot use the terminal (TERM=" + QuoteInput(term ? term : "") +
             "); use --keys or --headless";
@@ -292,8 +260,6 @@ void Terminal::Resume() {
   State& state = *state_;
   if (state.closed || !state.suspended) return;
   state.suspended = false;
-  // A Ctrl-C while the started program had the terminal was meant for that program.
-  if (g_end_signal == SIGINT) g_end_signal = 0;
   reset_prog_mode();
   Repaint(state);
 }
@@ -307,7 +273,6 @@ void Terminal::Close(const TextPage& final_page) {
     endwin();
   }
   delscreen(state.screen);
-  RestoreSignalHandlers(state);
   std::string text = ScrollbackText(final_page);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);

@@ -1,4 +1,5 @@
 // qvrinst: the QVR HST installer.
+#include "platform/end_request.h"
 #include "platform/options.h"
 #include "platform/run_on_machine.h"
 #include "platform/terminal.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   if (auto done = StartCommandLine(argc, argv, OptionSet::kInstaller, version, options))
     return *done;
   const MenuActions actions{InstallPackage, BuildDriveTable, InformationPages};
+  // Headless runs too: an installation ended by a signal unwinds and cleans up after itself.
+  EndRequestHandlers end_request_handlers;
   return RunOnMachine(options, [&](Machine& machine) {
     App app(machine);
     return RunInstaller(app, options.arguments, actions);

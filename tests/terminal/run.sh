@@ -2,10 +2,12 @@
 # Runs the installer in a real terminal (a detached tmux pane with a shell in it) and checks
 # what a user sees: the title screen and its colours, the moving highlight, the drive table
 # build, the enlarge notice of a small terminal and the keys it holds, the refusal of a
-# terminal that cannot place the cursor, and that the terminal is given back as it was, with
-# the exit banner left on the normal screen, after a normal end, Ctrl-C and SIGTERM; and a
-# plain installation of the demo package to its end, the started main program having the
-# terminal in its normal mode and the installer's page coming back afterwards.
+# terminal that cannot place the cursor, and that the terminal is given back as it was (modes,
+# cursor, colours), with the exit banner left on the normal screen, after a normal end and
+# after Ctrl-C, SIGTERM and SIGHUP while the installer waits for a key, pauses, copies a large
+# member (headless too) or runs the main program; and a plain installation of the demo
+# package to its end, the started main program having the terminal in its normal mode and
+# the installer's page coming back afterwards.
 # Usage: run.sh BUILD_DIR. Exit 0 passed, 1 failed, 77 skipped (no tmux).
 set -u
 
@@ -31,9 +33,11 @@ export LC_ALL=C.UTF-8
 } >"$work/tmux.conf"
 
 tm() { tmux -L qvrterm -f "$work/tmux.conf" "$@"; }
+# Where the large package of the copy checks goes: memory where the machine has it.
+big=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d -p "$work")
 cleanup() {
   tm kill-server >/dev/null 2>&1
-  rm -rf "$work"
+  rm -rf "$work" "$big"
 }
 trap cleanup EXIT
 # KEEP=1 leaves the tmux server and its panes behind for a look (TMUX_TMPDIR is printed).
@@ -132,7 +136,8 @@ highlighted_row() {
 highlight_is() { [ "$(highlighted_row "$1")" = "$2" ]; }
 
 # start SESSION COLS ROWS ARGS...: a shell in a pane of that size runs the installer, then
-# reports its exit code and whether the terminal modes are as before.
+# reports its exit code and whether the terminal modes are as before. With job_control=off the shell
+# runs it without job control, so that a stopped installer stays in the foreground.
 start() {
   local session=$1 cols=$2 rows=$3
   shift 3
@@ -140,7 +145,8 @@ start() {
     "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"
   local line
   # The installer's process id goes to SESSION.pid, for the signal checks.
-  line="modes=\$(stty -g); sh -c 'echo \$\$ >\"\$0\"; exec \"\$@\"' "
+  line="$([ "${job_control:-}" = off ] && echo 'set +m; ')"
+  line+="modes=\$(stty -g); sh -c 'echo \$\$ >\"\$0\"; exec \"\$@\"' "
   line+="$(printf '%q ' "$work/$session.pid" "$program" "$@")"
   line+="; echo \"EXIT=\$?\"; [ \"\$(stty -g)\" = \"\$modes\" ] && echo TTY=same || echo TTY=changed"
   wait_for 5 pane_has "$session" '^\$'
@@ -165,6 +171,39 @@ check_end() {
   [ "$(tm display -p -t "$session" '#{alternate_on}')" = 0 ] ||
     fail "$session: still on the alternate screen"
   [ "$(tm display -p -t "$session" '#{cursor_flag}')" = 1 ] || fail "$session: cursor left hidden"
+  # What the shell writes afterwards comes in the terminal's own colours.
+  local row style
+  row=$(screen "$session" | grep -n '^EXIT=' | tail -n 1 | cut -d: -f1)
+  style=$(style_at "$session" "${row:-1}" EXIT=)
+  [ "$style" = "-/-/" ] || fail "$session: colours not reset after the end (style $style)"
+}
+
+pid_of() { cat "$work/$1.pid"; }
+
+# send_signal SESSION NAME: INT is Ctrl-C typed in the pane; the others are sent with kill.
+send_signal() {
+  if [ "$2" = INT ]; then
+    tm send-keys -t "$1" C-c
+  else
+    kill -"$2" "$(pid_of "$1")"
+  fi
+}
+
+# install_to_qvr SESSION: from the main menu, a first installation into C:\QVR (entry A, Y,
+# no settings carried over, the path, Y); false, with the question that did not come
+# reported, when it cannot be given.
+install_to_qvr() {
+  local session=$1
+  tm send-keys -t "$session" a
+  wait_for 5 pane_has "$session" "Install QVR HST (Y/n)" || { fail "$session: no first question"; return 1; }
+  tm send-keys -t "$session" y
+  wait_for 5 pane_has "$session" "Do you wish to proceed" || { fail "$session: no transfer question"; return 1; }
+  tm send-keys -t "$session" n
+  wait_for 5 pane_has "$session" "where QVR HST is to be installed" || { fail "$session: no path prompt"; return 1; }
+  tm send-keys -t "$session" -l 'c:\qvr'
+  tm send-keys -t "$session" Enter
+  wait_for 5 pane_has "$session" 'Install QVR HST on C:.QVR' || { fail "$session: no confirmation"; return 1; }
+  tm send-keys -t "$session" y
 }
 
 check_title() {
@@ -283,53 +322,162 @@ else
   fail "dumb: the installer did not end"
 fi
 
-# SIGTERM ends the program as Ctrl-C does, with its own exit code.
-start term 80 25
-if wait_for 5 title_shown term; then
-  kill -TERM "$(cat "$work/term.pid")"
-  check_end term 143
-else
-  fail "term: no title screen"
-fi
+# SIGTERM and SIGHUP end the program at a key wait as Ctrl-C does, each with its own code.
+for case in "term TERM 143" "hup HUP 129"; do
+  read -r session signal code <<<"$case"
+  start "$session" 80 25
+  if wait_for 5 title_shown "$session"; then
+    send_signal "$session" "$signal"
+    check_end "$session" "$code"
+  else
+    fail "$session: no title screen"
+  fi
+done
+
+# An installation without a master file: its error screen pauses for two seconds (and the
+# installation one more) before the main menu comes back. A signal ends the pause at once,
+# and the program ends on that screen.
+for case in "pauseint INT 130" "pauseterm TERM 143" "pausehup HUP 129"; do
+  read -r session signal code <<<"$case"
+  mkdir -p "$work/$session"
+  start "$session" 80 25 --drive "C=$work/$session"
+  if ! wait_for 5 title_shown "$session"; then
+    fail "$session: no title screen"
+  elif install_to_qvr "$session"; then
+    if wait_for 5 pane_has "$session" "cannot find QUIVER_R.HST master file"; then
+      send_signal "$session" "$signal"
+      check_end "$session" "$code"
+      history "$session" | grep -q "cannot find QUIVER_R.HST master file" ||
+        fail "$session: the program went on past the pause"
+    else
+      fail "$session: no install error screen"$'\n'"$(screen "$session")"
+    fi
+  fi
+done
+
+# A package of one large member. To send the signal while the member is being copied, the
+# installer is stopped once part of it is written, the signal sent, and the installer let go
+# on: it must end in the copy, whose line then lacks its "Done!", and take back what it had
+# written of the installation.
+big_size=$((300 * 1024 * 1024))
+mkdir -p "$big/files" "$big/pkg"
+head -c "$big_size" /dev/zero >"$big/files/BIG.DAT"
+"$(dirname "$program")/qvrtool" pack "$big/pkg/QUIVER_R.HST" "$big/files/BIG.DAT" >/dev/null ||
+  fail "copy: no large package"
+rm -f "$big/files/BIG.DAT"
+# partly_copied: a file of the install directory holds some but not all of the member.
+partly_copied() {
+  find "$big/pkg/QVR" -maxdepth 1 -type f -printf '%s\n' 2>/dev/null |
+    awk -v full="$big_size" '$1 > 0 && $1 < full { found = 1 } END { exit !found }'
+}
+# no_member_left SESSION: the install directory holds no file, whole or part.
+no_member_left() {
+  [ -z "$(find "$big/pkg/QVR" -type f 2>/dev/null)" ] || fail "$1: files left: $(ls "$big/pkg/QVR")"
+}
+stopped() { [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = T ]; }
+# stop_in_copy PID: stops the installer while it copies the member; false when it was missed.
+stop_in_copy() {
+  local deadline=$((SECONDS + 20))
+  until partly_copied; do [ "$SECONDS" -ge "$deadline" ] && return 1; done
+  kill -STOP "$1"
+  wait_for 5 stopped "$1" && partly_copied
+}
+for case in "copyint INT 130" "copyterm TERM 143" "copyhup HUP 129"; do
+  read -r session signal code <<<"$case"
+  rm -rf "$big/pkg/QVR"
+  job_control=off start "$session" 80 25 --drive "C=$big/pkg"
+  if ! wait_for 5 title_shown "$session"; then
+    fail "$session: no title screen"
+  elif install_to_qvr "$session"; then
+    pid=$(pid_of "$session")
+    stop_in_copy "$pid" || fail "$session: the copy of the large member was not caught running"
+    # Sent with kill: without job control Ctrl-C would reach the shell as well.
+    kill -"$signal" "$pid"
+    kill -CONT "$pid"
+    check_end "$session" "$code"
+    line=$(history "$session" | grep -F 'Installing C:\QVR\BIG.DAT')
+    [ -n "$line" ] || fail "$session: the copy's line is not on the last page"
+    grep -q 'Done!' <<<"$line" && fail "$session: the copy went on to its end"
+    no_member_left "$session"
+  fi
+done
+# Headless the installer takes the signals as well: it ends in the copy with the signal's code
+# and still writes its screen file, which it would not if the signal had killed it.
+rm -rf "$big/pkg/QVR"
+"$program" --drive "C=$big/pkg" --keys 'aync:\qvr{Enter}y' --screen "$big/screen.txt" \
+  >/dev/null 2>&1 &
+pid=$!
+stop_in_copy "$pid" || fail "headless: the copy of the large member was not caught running"
+kill -TERM "$pid"
+kill -CONT "$pid"
+wait "$pid"
+code=$?
+[ "$code" = 143 ] || fail "headless: exit code $code, expected 143"
+line=$(grep -F 'Installing C:\QVR\BIG.DAT' "$big/screen.txt" 2>/dev/null)
+[ -n "$line" ] || fail "headless: no screen file with the copy's line"
+grep -q 'Done!' <<<"$line" && fail "headless: the copy went on to its end"
+no_member_left headless
+rm -rf "$big/pkg"
+
+# main_program_runs SESSION: from the main menu, the installation of the demo package up to
+# the started main program waiting for a key; the drive table that comes between gets the
+# first directory marked, the list quit, the table saved.
+main_program_runs() {
+  local session=$1 key
+  install_to_qvr "$session" || return 1
+  wait_for 10 pane_has "$session" "Stored =   0" || { fail "$session: no drive table"; return 1; }
+  for key in m q y; do tm send-keys -t "$session" -l "$key"; done
+  wait_for 10 pane_has "$session" "Press any key to go back to the installer" && return
+  fail "$session: the main program was not started"$'\n'"$(screen "$session")"
+  return 1
+}
 
 # A plain installation of the demo package into C:\QVR, as a new user runs it.
 "$(dirname "$program")/qvrtool" demo "$work/demo" >/dev/null || fail "install: no demo package"
 start install 80 25 --drive "C=$work/demo" --run-with sh
-# The drive table build that follows the extraction: the first directory marked, the list
-# quit, the table saved.
-drive_table_keys=(m q y)
-if wait_for 5 title_shown install; then
-  tm send-keys -t install a
-  wait_for 5 pane_has install "Install QVR HST (Y/n)" || fail "install: no first question"
-  tm send-keys -t install y
-  wait_for 5 pane_has install "Do you wish to proceed" || fail "install: no transfer question"
-  tm send-keys -t install n
-  wait_for 5 pane_has install "where QVR HST is to be installed" || fail "install: no path prompt"
-  tm send-keys -t install -l 'c:\qvr'
-  tm send-keys -t install Enter
-  wait_for 5 pane_has install 'Install QVR HST on C:.QVR' || fail "install: no confirmation"
-  tm send-keys -t install y
-  wait_for 10 pane_has install "Stored =   0" || fail "install: no drive table"
-  for key in "${drive_table_keys[@]}"; do tm send-keys -t install -l "$key"; done
-  if wait_for 10 pane_has install "Press any key to go back to the installer"; then
-    pane_has install "Arguments: *\/p" || fail "install: the main program did not get /p"
-    pane_has install "Path table: *1 of 120 entries, enabled" ||
-      fail "install: the main program's file lacks the stored path"
-    [ "$(tm display -p -t install '#{alternate_on}')" = 0 ] ||
-      fail "install: the started program has no normal screen"
-    tm send-keys -t install x
-    wait_for 5 pane_has install "Installing QVRINST Utility" ||
-      fail "install: the installer's page did not come back"
-    wait_for 5 title_shown install || fail "install: no main menu after the installation"
-  else
-    fail "install: the main program was not started"$'\n'"$(screen install)"
-  fi
+if ! wait_for 5 title_shown install; then
+  fail "install: no title screen"
+elif main_program_runs install; then
+  pane_has install "Arguments: *\/p" || fail "install: the main program did not get /p"
+  pane_has install "Path table: *1 of 120 entries, enabled" ||
+    fail "install: the main program's file lacks the stored path"
+  [ "$(tm display -p -t install '#{alternate_on}')" = 0 ] ||
+    fail "install: the started program has no normal screen"
+  tm send-keys -t install x
+  wait_for 5 pane_has install "Installing QVRINST Utility" ||
+    fail "install: the installer's page did not come back"
+  wait_for 5 title_shown install || fail "install: no main menu after the installation"
   tm send-keys -t install Enter
   check_end install 0
   [ -f "$work/demo/QVR/SUPP/QVRPROTS.LST" ] || fail "install: no protocol list"
-else
-  fail "install: no title screen"
 fi
+
+# While the main program runs, the installer waits for it. SIGTERM sent to the installer
+# alone: the program keeps the terminal until its key, then the installer ends. SIGHUP sent
+# to the whole job, as a hang-up does: the program dies with the terminal in its own raw
+# mode, and the installer still gives the terminal back as it was.
+for case in "runterm TERM 143" "runhup HUP 129"; do
+  read -r session signal code <<<"$case"
+  "$(dirname "$program")/qvrtool" demo "$work/$session" >/dev/null || fail "$session: no demo package"
+  start "$session" 80 25 --drive "C=$work/$session" --run-with sh
+  if ! wait_for 5 title_shown "$session"; then
+    fail "$session: no title screen"
+  elif main_program_runs "$session"; then
+    pid=$(pid_of "$session")
+    if [ "$signal" = TERM ]; then
+      kill -TERM "$pid"
+      sleep 0.5
+      ended "$session" && fail "$session: the installer ended while its main program ran"
+      pane_has "$session" "Press any key to go back to the installer" ||
+        fail "$session: the main program lost the terminal"
+      tm send-keys -t "$session" x
+    else
+      kill -HUP -- "-$pid"
+    fi
+    check_end "$session" "$code"
+    history "$session" | grep -q "Quit to DOS" && fail "$session: the main menu came back"
+  fi
+done
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures terminal check(s) failed"
