@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Times a plain installation (qvrinst headless, a key script) of a package whose ten members
 # total 200 MiB against cp of the master file (the same bytes), and prints installation / cp
-# as a ratio, with the processor time of each. Both run ROUNDS times by turns, each on fresh
-# output after a sync, so that neither pays for the other's dirty pages; the ratio is the
-# median of the rounds' own ratios. The members lie behind the 260-byte member table, so
-# their bytes start off the page boundaries that cp's whole-file copy starts on.
+# as a ratio, with the processor time and the peak memory of each. Both run ROUNDS times by
+# turns, each on fresh output after a sync, so that neither pays for the other's dirty pages;
+# the ratio is the median of the rounds' own ratios. The members lie behind the 260-byte
+# member table, so their bytes start off the page boundaries that cp's whole-file copy starts
+# on.
 # Usage: bench/install_bench.sh [BUILD_DIR]   (MEMBER_MIB=n per member, ROUNDS=n, default 7)
 set -euo pipefail
 
@@ -17,6 +18,8 @@ bin=$(cd "$build_dir" && pwd)
 for program in qvrinst qvrtool; do
   [ -x "$bin/$program" ] || { echo "install_bench: no $program in $build_dir (build it first)" >&2; exit 2; }
 done
+gnu_time=/usr/bin/time
+[ -x "$gnu_time" ] || gnu_time=""
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -32,12 +35,18 @@ master_bytes=$(wc -c <"$work/c/PKG/QUIVER_R.HST")
 member_bytes=$((10 * member_mib * 1048576))
 
 # Runs a command in the package directory on fresh output; prints its wall time and its
-# processor time (user + system) in seconds.
+# processor time (user + system) in seconds and its peak memory in kilobytes (0 without GNU
+# time).
 measure() {
-  rm -rf "$work/c/QVR" "$work/copy"
+  rm -rf "$work/c/QVR" "$work/copy" "$work/peak"
   sync
-  local TIMEFORMAT='%3R %3U %3S'
-  { time (cd "$work/c/PKG" && "$@" >/dev/null); } 2>&1
+  local TIMEFORMAT='%3R %3U %3S' times
+  if [ -n "$gnu_time" ]; then
+    times=$( { time (cd "$work/c/PKG" && "$gnu_time" -o "$work/peak" -f %M "$@" >/dev/null); } 2>&1 )
+  else
+    times=$( { time (cd "$work/c/PKG" && "$@" >/dev/null); } 2>&1 )
+  fi
+  echo "$times $(cat "$work/peak" 2>/dev/null || echo 0)"
 }
 
 for ((round = 0; round < rounds; round++)); do
@@ -51,26 +60,27 @@ for ((round = 0; round < rounds; round++)); do
   measure cp QUIVER_R.HST "$work/copy" >>"$work/cp.runs"
 done
 
-# Each line: installation wall, user, system, then the same for cp.
-paste -d' ' "$work/install.runs" "$work/cp.runs" | LC_ALL=C awk -v bytes="$master_bytes" '
+# Each line: installation wall, user, system, peak, then the same for cp.
+paste -d' ' "$work/install.runs" "$work/cp.runs" | LC_ALL=C awk -v bytes="$master_bytes" \
+    -v peak="${gnu_time:+1}" '
   function median(a, k,   i, j, t, b) {
     for (i = 1; i <= k; i++) b[i] = a[i]
     for (i = 2; i <= k; i++) for (j = i; j > 1 && b[j - 1] > b[j]; j--) { t = b[j]; b[j] = b[j - 1]; b[j - 1] = t }
     return k % 2 ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2
   }
-  function line(name, wall, cpu) {
-    printf "%-30s %6.3f s  %6.0f MiB/s  %5.3f s processor\n", name, wall,
-      bytes / 1048576 / wall, cpu
+  function line(name, wall, cpu, kb) {
+    printf "%-30s %6.3f s  %6.0f MiB/s  %5.3f s processor  peak %s\n", name, wall,
+      bytes / 1048576 / wall, cpu, peak ? sprintf("%d KB", kb) : "n/a (needs GNU time)"
   }
   {
-    inst[NR] = $1; inst_cpu[NR] = $2 + $3
-    cp[NR] = $4; cp_cpu[NR] = $5 + $6
-    ratio[NR] = $1 / $4; ratios = ratios sprintf(" %.2f", ratio[NR])
+    inst[NR] = $1; inst_cpu[NR] = $2 + $3; inst_kb[NR] = $4
+    cp[NR] = $5; cp_cpu[NR] = $6 + $7; cp_kb[NR] = $8
+    ratio[NR] = $1 / $5; ratios = ratios sprintf(" %.2f", ratio[NR])
   }
   END {
     printf "install: 10 members, %d bytes in QUIVER_R.HST; medians of %d rounds\n", bytes, NR
-    line("qvrinst plain installation", median(inst, NR), median(inst_cpu, NR))
-    line("cp of the master file", median(cp, NR), median(cp_cpu, NR))
+    line("qvrinst plain installation", median(inst, NR), median(inst_cpu, NR), median(inst_kb, NR))
+    line("cp of the master file", median(cp, NR), median(cp_cpu, NR), median(cp_kb, NR))
     printf "installation / cp: %.2f  (processor time %.2f; rounds:%s)\n", median(ratio, NR),
       median(inst_cpu, NR) / median(cp_cpu, NR), ratios
   }'

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dos_errors.h"
+#include "platform/faulty_file_system.h"
 #include "platform/run_error.h"
 #include "platform/test_files.h"
 
@@ -31,6 +32,28 @@ TEST(BlockWriterTest, WritesEachBlockAtItsOffset) {
   }
   close(fd);
   EXPECT_EQ(ReadFile(dir / "OUT"), "firstsecondthird");
+}
+
+// Blocks come faster than a disk takes them and refill the buffers the line has let go: each
+// block must go out whole, at its place, before its buffer is used again.
+TEST(BlockWriterTest, BlocksBeyondTheLengthOfTheLineReuseTheirBuffersSafely) {
+  TempDir dir;
+  int fd = open((dir / "OUT").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  constexpr size_t kBlocks = 5 * BlockWriter::kDepth + 1, kBlockBytes = 4096;
+  std::string buffers[BlockWriter::kDepth], expected;
+  {
+    BlockWriter writer(fd);
+    for (size_t n = 0; n < kBlocks; ++n) {
+      std::string& buffer = buffers[n % BlockWriter::kDepth];
+      buffer.assign(kBlockBytes, static_cast<char>('a' + n % 26));
+      expected += buffer;
+      writer.Write({Bytes(buffer), buffer.size(), n * kBlockBytes});
+    }
+    writer.Finish();
+  }
+  close(fd);
+  EXPECT_EQ(ReadFile(dir / "OUT"), expected);
 }
 
 TEST(BlockWriterTest, ConvertsWhatIsLeftOfABlockBeforeWritingIt) {
@@ -74,6 +97,29 @@ TEST(BlockWriterTest, FailedWriteIsTheRunTimeErrorAtTheNextCall) {
   }
   EXPECT_EQ(code, kDiskWriteError);
   close(fd);
+}
+
+// A write that fails is the last: the blocks still in line are dropped, the error comes back.
+TEST(BlockWriterTest, NothingIsWrittenAfterAFailedWrite) {
+  TempDir dir;
+  int fd = open((dir / "OUT").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  FaultyFileSystem files;
+  files.FailCall(FileCall::kWrite, 2, EIO);
+  const std::string block(4096, 'x');
+  int code = 0;
+  try {
+    BlockWriter writer(fd, files);
+    for (size_t n = 0; n < 2 * BlockWriter::kDepth; ++n)
+      writer.Write({Bytes(block), block.size(), n * block.size()});
+    writer.Finish();
+  } catch (const RunError& error) {
+    code = error.code;
+  }
+  close(fd);
+  EXPECT_EQ(code, kAccessDenied);
+  EXPECT_EQ(files.Calls(FileCall::kWrite), 2);
+  EXPECT_EQ(ReadFile(dir / "OUT"), block);
 }
 
 }  // namespace

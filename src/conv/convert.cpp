@@ -61,14 +61,14 @@ struct BlockBuffers {
   std::vector<DirectoryEntry> converted = std::vector<DirectoryEntry>(kBlockRecords);
 };
 
-// Converts every record of the old file into the temporary file, a block at a time. Two
+// Converts every record of the old file into the temporary file, a block at a time. The
 // sets of buffers take turns: while this thread reads a block and converts its first half,
-// the writer converts the second half of the block before and writes it.
+// the writer converts the second halves of the blocks before and writes them.
 void ConvertRecords(ConvertFiles& files, uint64_t record_count) {
   files.temp.PlaceMark(record_count * kNewSize);
-  BlockBuffers buffers[2];  // made before the writer, so that they outlive its last block
+  BlockBuffers buffers[BlockWriter::kDepth];  // made before the writer, so that they outlive its last block
   BlockWriter writer(files.temp.Descriptor(), files.dos.Files());
-  for (uint64_t done = 0, turn = 0; done < record_count; turn ^= 1) {
+  for (uint64_t done = 0, turn = 0; done < record_count; turn = (turn + 1) % BlockWriter::kDepth) {
     size_t records = static_cast<size_t>(std::min<uint64_t>(record_count - done, kBlockRecords));
     BlockBuffers& block = buffers[turn];
     ReadFully(files.dos, files.old_handle, block.old.data(), records * kOldSize);
