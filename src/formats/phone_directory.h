@@ -60,7 +60,7 @@ bool ParseFieldNumber(std::string_view text, int32_t& value);
 DirectoryEntry ConvertEntry(const OldDirectoryEntry& old);
 
 /// The new records for `count` old ones, as ConvertEntry gives them, into `converted`. For
-/// whole blocks of a large directory: no allocation and no call per entry.
+/// whole blocks of a large directory: each record is built in place, with no allocation.
 void ConvertEntries(const OldDirectoryEntry* old, size_t count, DirectoryEntry* converted);
 
 /// Pages of EntriesPerPage entries that `records` entries fill, the last one partly.
