@@ -39,8 +39,11 @@ demo: build
 	@$(BUILD)/qvrtool demo demo >/dev/null
 	@cd demo && ./QVRINST.EXE --run-with sh
 
+# Every benchmark runs even when one before it fails; make fails after them if any did.
 bench: build
-	@for b in bench/*.sh; do [ -e "$$b" ] && bash "$$b" $(BUILD); done; true
+	@failed=0; for b in bench/*.sh; do \
+	  bash "$$b" $(BUILD) || { echo "make bench: $$b failed" >&2; failed=1; }; \
+	done; exit $$failed
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) demo
