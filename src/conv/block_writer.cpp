@@ -1,6 +1,6 @@
 #include "conv/block_writer.h"
 
-#include "conv/remove_on_signal.h"
+#include "platform/remove_on_signal.h"
 #include "platform/dos.h"
 #include "platform/run_error.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "conv/remove_on_signal.h"
+#include "platform/remove_on_signal.h"
 
 namespace qvr {
 

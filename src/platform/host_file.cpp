@@ -90,7 +90,9 @@ HostOutput::~HostOutput() { Abandon(); }
 void HostOutput::Abandon() {
   if (fd_ < 0) return;
   ::close(fd_);
+  SignalsHeld held;
   ::unlink(temp_path_.c_str());
+  remove_on_signal_.reset();
   fd_ = -1;
 }
 
@@ -103,10 +105,15 @@ bool HostOutput::Begin(const std::string& path, std::string& why) {
   }
   path_ = path;
   temp_path_ = path + ".XXXXXX";
-  fd_ = ::mkstemp(temp_path_.data());
-  if (fd_ < 0) {
-    why = Reason();
-    return false;
+  {
+    // Made and registered for removal as one step, so that no signal finds it unregistered.
+    SignalsHeld held;
+    fd_ = ::mkstemp(temp_path_.data());
+    if (fd_ < 0) {
+      why = Reason();
+      return false;
+    }
+    remove_on_signal_.emplace(temp_path_);
   }
   // mkstemp makes the file for its owner only; the result gets what any new file gets.
   mode_t mask = ::umask(0);
@@ -129,12 +136,14 @@ bool HostOutput::Write(const std::string& bytes, std::string& why) {
 bool HostOutput::Commit(std::string& why) {
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 || ::rename(temp_path_.c_str(), path_.c_str()) != 0) {
+  SignalsHeld held;
+  bool done = ::close(fd) == 0 && ::rename(temp_path_.c_str(), path_.c_str()) == 0;
+  if (!done) {
     why = Reason();
     ::unlink(temp_path_.c_str());
-    return false;
   }
-  return true;
+  remove_on_signal_.reset();
+  return done;
 }
 
 }  // namespace qvr

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
+
+#include "platform/remove_on_signal.h"
 
 namespace qvr {
 
@@ -50,8 +53,8 @@ bool ReadHostFile(const std::string& path, std::string& bytes, std::string& why,
                   size_t max_bytes = SIZE_MAX);
 
 /// A machine file written whole or not at all: the bytes go to a new file beside it, which
-/// takes the name only at Commit; dropped without Commit, the new file goes again and a file
-/// already under the name stays as it was.
+/// takes the name only at Commit; dropped without Commit, or when INT, TERM or HUP ends the
+/// program first, the new file goes again and a file already under the name stays as it was.
 class HostOutput {
  public:
   HostOutput() = default;
@@ -72,6 +75,7 @@ class HostOutput {
   int fd_ = -1;
   std::string path_;
   std::string temp_path_;
+  std::optional<RemoveOnSignal> remove_on_signal_;
 };
 
 }  // namespace qvr

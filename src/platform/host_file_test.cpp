@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/test_files.h"
@@ -102,6 +105,27 @@ TEST_F(HostOutputTest, WithoutCommitTheOldFileStaysAndNothingIsLeft) {
   }
   EXPECT_EQ(ReadFile(dir / "out"), "old");
   EXPECT_EQ(Names(), std::vector<std::string>{"out"});
+}
+
+TEST_F(HostOutputTest, ASignalBeforeTheCommitLeavesTheOldFileAndNothingElse) {
+  WriteFile(dir / "out", "old");
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    pid_t pid = fork();
+    if (pid == 0) {
+      HostOutput output;
+      std::string child_why;
+      if (!output.Begin(dir / "out", child_why) || !output.Write("half", child_why)) _exit(2);
+      raise(signal_number);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal_number);
+    EXPECT_EQ(ReadFile(dir / "out"), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"out"});
+  }
 }
 
 TEST_F(HostOutputTest, RefusesADirectoryOrAMissingOne) {

@@ -1,4 +1,4 @@
-#include "conv/remove_on_signal.h"
+#include "platform/remove_on_signal.h"
 
 #include <unistd.h>
 
