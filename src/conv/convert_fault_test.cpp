@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -58,14 +59,18 @@ TEST(ConvertFaultTest, EveryFailingCallEndsWithItsErrorNumberAndKeepsTheOldFiles
             EXPECT_EQ(ReadFile(disk / "SUPP/QVRHST.FON").size(), 98 * kRecords);
             return;
           }
-          EXPECT_EQ(exit_code, fault.dos_error);
+          // Making the temporary file is its creation and its first write, the mark: a
+          // failure there is the converter's own "Cannot create" error.
+          const bool making = (fault.call == FileCall::kCreate || fault.call == FileCall::kWrite) && n == 1;
+          EXPECT_EQ(exit_code, making ? 2 : fault.dos_error);
           // The old phone directory, the new one's predecessor, and no temporary file.
           EXPECT_EQ(TreeContents(disk.path), before);
         });
-    // The new records go out through the seam, a block at a time; the temporary file is
-    // made and renamed by the converter itself.
-    if (fault.call == FileCall::kWrite) { EXPECT_EQ(calls, 3); }
-    if (fault.call == FileCall::kClose) { EXPECT_EQ(calls, 2); }
+    // The temporary file is made, marked empty, marked behind its last record, filled a
+    // block at a time, closed and renamed, each step through the seam.
+    const std::map<FileCall, int> wanted = {
+        {FileCall::kCreate, 1}, {FileCall::kWrite, 5}, {FileCall::kClose, 3}, {FileCall::kRename, 1}};
+    EXPECT_EQ(calls, wanted.at(fault.call));
   }
 }
 

@@ -249,8 +249,8 @@ TEST_F(ConvertTest, WriteFailureKeepsTheOldNewFileAndTheUsersFiles) {
   WriteFile("SUPP/QVR.P", old_file);
   WriteFile("SUPP/QVRHST.FON", "an earlier phone directory");
   WriteFile("SUPP/QVRHST.$$$", "the user's own file");
-  // The disk is full when the new records are written.
-  files_.FailCall(FileCall::kWrite, 1, ENOSPC, true);
+  // The disk is full when the new records are written, after the two marks.
+  files_.FailCall(FileCall::kWrite, 3, ENOSPC, true);
   int exit_code = Run();
   EXPECT_EQ(exit_code, kDiskWriteError);
   EXPECT_EQ(out_.str(), kBanner + "Working. . .");

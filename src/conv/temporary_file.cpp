@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <utility>
 
 #include "formats/phone_directory.h"
@@ -24,12 +23,19 @@ std::string Extension(int attempt) {
   return {'$', static_cast<char>('0' + attempt / 10), static_cast<char>('0' + attempt % 10)};
 }
 
+// Writes the mark at `offset`; the errno of a failed step, else 0.
+int WriteMark(FileSystem& files, int fd, uint64_t offset) {
+  size_t written = 0;
+  int error = files.Seek(fd, static_cast<int64_t>(offset));
+  if (error == 0) error = files.Write(fd, kTemporaryMark.data(), kTemporaryMark.size(), written);
+  return error;
+}
+
 // The file holds the mark alone from here on; written before it is cut, so that the file ends
 // in the mark at every moment.
-bool MarkEmpty(int fd) {
-  ssize_t put = pwrite(fd, kTemporaryMark.data(), kTemporaryMark.size(), 0);
-  return put == static_cast<ssize_t>(kTemporaryMark.size()) &&
-         ftruncate(fd, static_cast<off_t>(kTemporaryMark.size())) == 0;
+bool MarkEmpty(FileSystem& files, int fd) {
+  return WriteMark(files, fd, 0) == 0 &&
+         files.Truncate(fd, static_cast<int64_t>(kTemporaryMark.size())) == 0;
 }
 
 bool EndsInMark(int fd, const struct stat& info) {
@@ -58,18 +64,19 @@ int OpenLeftover(const std::string& path) {
   return -1;
 }
 
-// Creates a file under `path`, which must not exist in any form; -1 otherwise.
-int CreateNew(const std::string& path) {
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+// Creates a file under `path`, which must not exist in any form (a link under the name
+// included); the errno of the failure, EEXIST when the name is taken.
+int CreateNew(FileSystem& files, const std::string& path, int& fd) {
+  int error = files.Create(path, true, fd);
   // A file system without locks leaves the file unlocked; no run takes over a file it
   // cannot lock, so it is still safe from other runs.
-  if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
-  return fd;
+  if (error == 0) flock(fd, LOCK_EX | LOCK_NB);
+  return error;
 }
 
 // The run-time error for a failed machine call, from its errno, reported where it was made.
-[[noreturn]] void ThrowHostError(SourceLocation loc = SourceLocation::Current()) {
-  throw RunError(DosErrorFromErrno(errno), loc);
+void CheckHost(int error, SourceLocation loc = SourceLocation::Current()) {
+  if (error != 0) throw RunError(DosErrorFromErrno(error), loc);
 }
 
 }  // namespace
@@ -77,10 +84,11 @@ int CreateNew(const std::string& path) {
 TemporaryFile::~TemporaryFile() {
   // Removed while still locked, so that no other run takes it over in between.
   if (!path_.empty()) Release();
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) files_->Close(fd_);
 }
 
 bool TemporaryFile::Open(Dos& dos) {
+  files_ = &dos.Files();
   for (int attempt = 0; attempt < kNames; ++attempt) {
     std::string path;
     if (dos.NativePath(kBaseName + Extension(attempt), path) != kDosOk) return false;
@@ -94,14 +102,15 @@ bool TemporaryFile::Open(Dos& dos) {
 // removal in the same step.
 TemporaryFile::Outcome TemporaryFile::Take(const std::string& path) {
   SignalsHeld held;
-  int fd = CreateNew(path);
-  bool created = fd >= 0;
-  if (fd < 0 && errno != EEXIST) return Outcome::kFailed;
-  if (fd < 0) fd = OpenLeftover(path);
+  int fd = -1;
+  int error = CreateNew(*files_, path, fd);
+  bool created = error == 0;
+  if (!created && error != EEXIST) return Outcome::kFailed;
+  if (!created) fd = OpenLeftover(path);
   if (fd < 0) return Outcome::kNameHeld;
-  if (!MarkEmpty(fd)) {
-    if (created) unlink(path.c_str());
-    close(fd);
+  if (!MarkEmpty(*files_, fd)) {
+    if (created) files_->Remove(path);
+    files_->Close(fd);
     return Outcome::kFailed;
   }
   fd_ = fd;
@@ -110,17 +119,13 @@ TemporaryFile::Outcome TemporaryFile::Take(const std::string& path) {
   return Outcome::kTaken;
 }
 
-void TemporaryFile::PlaceMark(uint64_t size) {
-  ssize_t put = pwrite(fd_, kTemporaryMark.data(), kTemporaryMark.size(), static_cast<off_t>(size));
-  if (put < 0) ThrowHostError();
-  if (put != static_cast<ssize_t>(kTemporaryMark.size())) throw RunError(kDiskWriteError);
-}
+void TemporaryFile::PlaceMark(uint64_t size) { CheckHost(WriteMark(*files_, fd_, size)); }
 
 void TemporaryFile::Commit(uint64_t size, const std::string& target) {
-  if (ftruncate(fd_, static_cast<off_t>(size)) != 0) ThrowHostError();
-  if (close(std::exchange(fd_, -1)) != 0) ThrowHostError();
+  CheckHost(files_->Truncate(fd_, static_cast<int64_t>(size)));
+  CheckHost(files_->Close(std::exchange(fd_, -1)));
   SignalsHeld held;
-  if (rename(path_.c_str(), target.c_str()) != 0) ThrowHostError();
+  CheckHost(files_->Rename(path_, target));
   path_.clear();
   remove_on_signal_.reset();
 }
@@ -128,7 +133,7 @@ void TemporaryFile::Commit(uint64_t size, const std::string& target) {
 // Removes the file and lets its registration go as one step.
 void TemporaryFile::Release() {
   SignalsHeld held;
-  unlink(path_.c_str());
+  files_->Remove(path_);
   path_.clear();
   remove_on_signal_.reset();
 }

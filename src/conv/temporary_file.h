@@ -11,6 +11,7 @@
 namespace qvr {
 
 class Dos;
+class FileSystem;
 
 /// Stands behind the place of the last record from the start of the writing until the file is
 /// complete, and so marks a file that an earlier run left behind (killed beyond catching) as
@@ -30,8 +31,8 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-  /// Creates the file, or takes over a leftover of an earlier run, holding just the mark.
-  /// False when no name can be had.
+  /// Creates the file, or takes over a leftover of an earlier run, holding just the mark,
+  /// through the file system DOS works on. False when no name can be had.
   bool Open(Dos& dos);
   int Descriptor() const { return fd_; }
   /// Puts the mark behind the `size` bytes of records the file is to hold, where no record
@@ -46,6 +47,7 @@ class TemporaryFile {
   Outcome Take(const std::string& path);
   void Release();
 
+  FileSystem* files_ = nullptr;  ///< set by Open
   int fd_ = -1;
   std::string path_;  ///< machine path of the file while it is this run's
   std::optional<RemoveOnSignal> remove_on_signal_;
