@@ -9,6 +9,7 @@
 #include "platform/disk_faults.h"
 #include "platform/machine.h"
 #include "platform/run_error.h"
+#include "platform/test_exit.h"
 
 namespace qvr {
 namespace {
@@ -29,14 +30,7 @@ int ConvertOn(const TempDir& disk, FileSystem& files) {
   EXPECT_EQ(machine.dos.Configure({{{'C', disk.path}}, 0, ""}), "");
   std::ostringstream out;
   ConvertOutput output{out, machine.console};
-  try {
-    ConvertDirectory(machine.dos, output);
-  } catch (const ProgramExit& exit) {
-    return exit.code;
-  } catch (const RunError& error) {
-    return error.code;
-  }
-  return 0;
+  return ExitCodeOf([&] { ConvertDirectory(machine.dos, output); }, 0);
 }
 
 TEST(ConvertFaultTest, EveryFailingCallEndsWithItsErrorNumberAndKeepsTheOldFiles) {

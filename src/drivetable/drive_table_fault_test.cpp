@@ -9,6 +9,7 @@
 #include "platform/disk_faults.h"
 #include "platform/run_error.h"
 #include "screen/screen.h"
+#include "platform/test_exit.h"
 
 namespace qvr {
 namespace {
@@ -32,16 +33,7 @@ int BuildOn(const TempDir& disk, FileSystem& files) {
   TestApp t("{Down}mqy", false, files);
   EXPECT_EQ(t.machine.dos.Configure({{{'C', disk.path}}, 0, ""}), "");
   t.app.shell.NulPad = RepeatChar('\0', 70);
-  try {
-    BuildDriveTable(t.app);
-  } catch (const ProgramExit& exit) {
-    return exit.code;
-  } catch (const RunError& error) {
-    return error.code;
-  } catch (const KeyScriptEnded&) {
-    ADD_FAILURE() << "the build asked for more keys";
-  }
-  return -1;
+  return ExitCodeOf([&] { BuildDriveTable(t.app); });
 }
 
 TEST(DriveTableFaultTest, EveryFailingCallIsTheRunTimeErrorAndLeavesNoTable) {

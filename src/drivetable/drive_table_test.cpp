@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drivetable/test_build.h"
+#include "platform/test_exit.h"
 
 namespace qvr {
 namespace {
@@ -17,18 +18,11 @@ class BuildDriveTableTest : public DriveTreeTest {
     for (int row = 1; row <= 25; ++row)
       WriteAt(t.app.screen, std::string(80, '%'), 1, row, 0x1B);
   }
-  // Runs the build with the keys; returns the exit code of what ended the program, 250 when
-  // the script ran out, -1 when the build returned.
+  // Runs the build with the keys; returns the exit code of what ended the program, -1 when
+  // the build returned.
   int Build(const std::string& keys) {
     t.SetKeys(keys);
-    try {
-      BuildDriveTable(t.app);
-    } catch (const ProgramExit& exit) {
-      return exit.code;
-    } catch (const KeyScriptEnded&) {
-      return 250;
-    }
-    return -1;
+    return ExitCodeOf([&] { BuildDriveTable(t.app); });
   }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/test_app.h"
+#include "platform/test_exit.h"
 
 namespace qvr {
 namespace {
@@ -52,13 +53,7 @@ TEST(ShowInstallErrorTest, HaltingPathRestoresWorkScreenAndEndsWithCodeOne) {
   TextPage saved = t.machine.page;
   WriteAt(t.app.screen, "install window", 3, 7, 0x0A);
   SetCursor(t.app.screen, false);
-  int exit_code = -1;
-  try {
-    ShowInstallError(t.app, 2, 3, true);
-  } catch (const ProgramExit& exit) {
-    exit_code = exit.code;
-  }
-  EXPECT_EQ(exit_code, 1);
+  EXPECT_EQ(ExitCodeOf([&] { ShowInstallError(t.app, 2, 3, true); }), 1);
   EXPECT_EQ(t.machine.page.bytes, saved.bytes);
   EXPECT_EQ(t.app.shell.WorkScreen, nullptr);
   EXPECT_EQ(t.machine.console.Left(), 1);

@@ -8,6 +8,7 @@
 #include "install/install_fixture.h"
 #include "formats/protocol_list.h"
 #include "settings/settings_blocks.h"
+#include "platform/test_exit.h"
 
 namespace qvr {
 namespace {
@@ -51,14 +52,7 @@ class InstallPackageTest : public InstallFixture {
   int Install(const std::string& keys) {
     t.SetKeys(keys);
     start_ms = t.machine.clock.VirtualMs();
-    try {
-      InstallPackage(t.app);
-    } catch (const ProgramExit& exit) {
-      return exit.code;
-    } catch (const RunError& error) {
-      return error.code;
-    }
-    return -1;
+    return ExitCodeOf([&] { InstallPackage(t.app); });
   }
   // How every installation that returns ends: the screen it found, the cursor hidden where
   // it was, after a pause of a second (and `error_ms` more for an error screen).

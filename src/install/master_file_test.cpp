@@ -13,6 +13,7 @@
 #include "platform/disk_faults.h"
 #include "platform/dos_time.h"
 #include "platform/test_files.h"
+#include "platform/test_exit.h"
 
 namespace qvr {
 namespace {
@@ -78,16 +79,7 @@ class MasterFileTest : public ::testing::Test {
   // the message stays on the page, so that a test can read its code.
   void KeepErrorText() { DiscardScreen(t_.app.screen, t_.app.shell.WorkScreen); }
   // Runs a step and gives the exit code it ends the program with, 0 when it returns.
-  static int ExitCode(const std::function<void()>& step) {
-    try {
-      step();
-    } catch (const ProgramExit& exit) {
-      return exit.code;
-    } catch (const RunError& error) {
-      return error.code;
-    }
-    return 0;
-  }
+  static int ExitCode(const std::function<void()>& step) { return ExitCodeOf(step, 0); }
   int Install(const std::string& start_dir = "C:\\") {
     return ExitCode([&] {
       StagedFiles staged(t_.machine.dos);
@@ -381,14 +373,12 @@ FaultRun InstallOn(const TempDir& disk, FileSystem& files) {
   t.app.install.InstallDir = "C:\\QVR\\";
   t.machine.console.Window(3, 7, 78, 18);
   FaultRun run{0, ""};
-  try {
-    StagedFiles staged(t.machine.dos);
-    InstallMembers(t.app, "C:\\", staged);
-  } catch (const ProgramExit& exit) {
-    run.exit_code = exit.code;
-  } catch (const RunError& error) {
-    run.exit_code = error.code;
-  }
+  run.exit_code = ExitCodeOf(
+      [&] {
+        StagedFiles staged(t.machine.dos);
+        InstallMembers(t.app, "C:\\", staged);
+      },
+      0);
   run.error_line = t.Text(2, 7, 78);
   return run;
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/end_request.h"
+#include "platform/test_exit.h"
 
 namespace qvr {
 namespace {
@@ -16,12 +17,7 @@ constexpr int kLongPauseMs = 10 * 60 * 1000;
 
 // The exit code a pause ended with; -1 when it ran its course.
 int PauseExit(Clock& clock, int delay_ms) {
-  try {
-    clock.Pause(delay_ms);
-  } catch (const ProgramExit& exit) {
-    return exit.code;
-  }
-  return -1;
+  return ExitCodeOf([&] { clock.Pause(delay_ms); });
 }
 
 TEST(ClockTest, ARequestMadeBeforeThePauseEndsIt) {

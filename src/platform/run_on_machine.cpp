@@ -82,7 +82,7 @@ int RunBody(Machine& machine, const std::function<int(Machine&)>& body, std::str
     return error.code;
   } catch (const KeyScriptEnded& ended) {
     report = ended.message;
-    return 250;
+    return kKeysRanOutExit;
   } catch (const std::bad_alloc&) {
     report = RunError(kHeapOverflow).ReportLine();
     return kHeapOverflow;

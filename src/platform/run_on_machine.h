@@ -12,6 +12,9 @@ class Frontend;
 
 /// Takes over the user's terminal for a program that draws; nullptr with `error` set when it
 /// cannot. Programs that never draw pass none and always run headless.
+/// The exit code of a run that wanted a key when its key script had none left.
+inline constexpr int kKeysRanOutExit = 250;
+
 using TerminalOpener = std::unique_ptr<Frontend> (*)(bool mono, std::string& error);
 
 /// Sets up a machine from the options (drives, display, keys), runs `body` on it and ends every
@@ -19,7 +22,8 @@ using TerminalOpener = std::unique_ptr<Frontend> (*)(bool mono, std::string& err
 /// standard error where there is something to say (a run-time error report, the reason of a
 /// fatal error, "key script ended"). Returns the exit code: body's result, the code of a
 /// ProgramExit, the number of a RunError (203 when the heap runs out, also while setting up),
-/// 250 when a key is wanted and there is none, 2 when the options cannot be honoured.
+/// kKeysRanOutExit when a key is wanted and there is none, 2 when the options cannot be
+/// honoured.
 int RunOnMachine(const Options& options, const std::function<int(Machine&)>& body,
                  TerminalOpener open_terminal = nullptr);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_exit.h"
 #include "platform/test_files.h"
 #include "screen/screen.h"
 #include "app/test_app.h"
@@ -30,17 +31,6 @@ class TempDriveTest : public ::testing::Test {
     std::string bytes = qvr::ReadFile(NativePath(name));
     return Bytes(bytes.begin(), bytes.end());
   }
-  /// The exit code of a ProgramExit that `body` ends with, or -1 when it returns.
-  template <class Body>
-  int ExitCodeOf(Body body) {
-    try {
-      body();
-    } catch (const ProgramExit& exit) {
-      return exit.code;
-    }
-    return -1;
-  }
-
   TempDir temp;
   TestApp t;
 };
