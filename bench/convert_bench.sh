@@ -62,27 +62,7 @@ for ((round = 0; round < rounds; round++)); do
 done
 
 # Each line: conversion wall, user, system, peak, then the same for cp.
-paste -d' ' "$work/conv.runs" "$work/cp.runs" | LC_ALL=C awk -v n="$records" -v ob="$old_bytes" \
-    -v nb="$((records * 98))" -v peak="${gnu_time:+1}" '
-  function median(a, k,   i, j, t, b) {
-    for (i = 1; i <= k; i++) b[i] = a[i]
-    for (i = 2; i <= k; i++) for (j = i; j > 1 && b[j - 1] > b[j]; j--) { t = b[j]; b[j] = b[j - 1]; b[j - 1] = t }
-    return k % 2 ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2
-  }
-  function line(name, wall, cpu, kb) {
-    printf "%-8s %6.3f s  %5.0f MB/s read  %5.3f s processor  peak %s\n", name, wall,
-      ob / 1e6 / wall, cpu, peak ? sprintf("%d KB", kb) : "n/a (needs GNU time)"
-  }
-  {
-    conv[NR] = $1; conv_cpu[NR] = $2 + $3; conv_kb[NR] = $4
-    cp[NR] = $5; cp_cpu[NR] = $6 + $7; cp_kb[NR] = $8
-    ratio[NR] = $1 / $5; ratios = ratios sprintf(" %.2f", ratio[NR])
-  }
-  END {
-    printf "convert: %d entries, %d bytes read, %d written; medians of %d rounds\n", n, ob, nb, NR
-    c = median(conv, NR); p = median(cp, NR)
-    line("qvrconv", c, median(conv_cpu, NR), median(conv_kb, NR))
-    line("cp", p, median(cp_cpu, NR), median(cp_kb, NR))
-    printf "conversion / cp: %.2f  (processor time %.2f; rounds:%s)\n", median(ratio, NR),
-      median(conv_cpu, NR) / median(cp_cpu, NR), ratios
-  }'
+paste -d' ' "$work/conv.runs" "$work/cp.runs" | LC_ALL=C awk -f "$(dirname "$0")/ratio_report.awk" \
+  -v title="convert: $records entries, $old_bytes bytes read, $((records * 98)) written" \
+  -v bytes="$old_bytes" -v unit=MB -v tool=qvrconv -v twin=cp -v ratio="conversion / cp" \
+  -v peak="${gnu_time:+1}"

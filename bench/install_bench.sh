@@ -61,26 +61,7 @@ for ((round = 0; round < rounds; round++)); do
 done
 
 # Each line: installation wall, user, system, peak, then the same for cp.
-paste -d' ' "$work/install.runs" "$work/cp.runs" | LC_ALL=C awk -v bytes="$master_bytes" \
-    -v peak="${gnu_time:+1}" '
-  function median(a, k,   i, j, t, b) {
-    for (i = 1; i <= k; i++) b[i] = a[i]
-    for (i = 2; i <= k; i++) for (j = i; j > 1 && b[j - 1] > b[j]; j--) { t = b[j]; b[j] = b[j - 1]; b[j - 1] = t }
-    return k % 2 ? b[(k + 1) / 2] : (b[k / 2] + b[k / 2 + 1]) / 2
-  }
-  function line(name, wall, cpu, kb) {
-    printf "%-30s %6.3f s  %6.0f MiB/s  %5.3f s processor  peak %s\n", name, wall,
-      bytes / 1048576 / wall, cpu, peak ? sprintf("%d KB", kb) : "n/a (needs GNU time)"
-  }
-  {
-    inst[NR] = $1; inst_cpu[NR] = $2 + $3; inst_kb[NR] = $4
-    cp[NR] = $5; cp_cpu[NR] = $6 + $7; cp_kb[NR] = $8
-    ratio[NR] = $1 / $5; ratios = ratios sprintf(" %.2f", ratio[NR])
-  }
-  END {
-    printf "install: 10 members, %d bytes in QUIVER_R.HST; medians of %d rounds\n", bytes, NR
-    line("qvrinst plain installation", median(inst, NR), median(inst_cpu, NR), median(inst_kb, NR))
-    line("cp of the master file", median(cp, NR), median(cp_cpu, NR), median(cp_kb, NR))
-    printf "installation / cp: %.2f  (processor time %.2f; rounds:%s)\n", median(ratio, NR),
-      median(inst_cpu, NR) / median(cp_cpu, NR), ratios
-  }'
+paste -d' ' "$work/install.runs" "$work/cp.runs" | LC_ALL=C awk -f "$(dirname "$0")/ratio_report.awk" \
+  -v title="install: 10 members, $master_bytes bytes in QUIVER_R.HST" -v bytes="$master_bytes" \
+  -v unit=MiB -v tool="qvrinst plain installation" -v twin="cp of the master file" \
+  -v ratio="installation / cp" -v peak="${gnu_time:+1}"
