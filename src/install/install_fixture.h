@@ -13,6 +13,7 @@
 #include "platform/disk_faults.h"
 #include "formats/stand_in.h"
 #include "screen/screen.h"
+#include "settings/settings_blocks.h"
 #include "app/test_app.h"
 
 namespace qvr {
@@ -48,6 +49,22 @@ class InstallFixture : public ::testing::Test {
 
   static std::string Bytes(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
+  }
+  /// An older installation in C:\OLD: stand-in program files whose settings differ from the
+  /// defaults (9600 baud, a download path, one enabled path) and a protocol list of its own.
+  void MakeOldInstallation() {
+    std::filesystem::create_directories(c_ + "/OLD/SUPP");
+    WriteFile(c_ + "/OLD/QVRHST.EXE", Bytes(MakeStandInProgram(StandInKind::kMainProgram)));
+    WriteFile(c_ + "/OLD/QVRFER.COM", Bytes(MakeStandInProgram(StandInKind::kTransferDriver)));
+    WriteFile(c_ + "/OLD/SUPP/QVRPROTS.LST", "the old list");
+    HostSettings& old = t.app.settings.HostSettings;
+    old.BaudRate = 9600;
+    old.DefaultDownloadPath.SetPadded("C:\\DOWN");
+    old.PathCount = 1;
+    old.PathTable[1].SetPadded("C:\\UP");
+    PathTableEnabled(old) = true;
+    WriteSettingsBlocks(t.app, "C:\\OLD\\");
+    t.app.settings = SettingsRecord{};
   }
   /// A host file under drive C ("QVR/SUPP/QVRPROTS.LST").
   std::string FileOnC(const std::string& name) const { return ReadFile(c_ + "/" + name); }

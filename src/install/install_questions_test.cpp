@@ -132,17 +132,7 @@ class TransferQuestionsTest : public InstallQuestionsTest {
   // An older installation in C:\OLD whose settings differ from the defaults.
   void SetUp() override {
     InstallQuestionsTest::SetUp();
-    std::filesystem::create_directories(c_ + "/OLD");
-    WriteFile(c_ + "/OLD/QVRHST.EXE", Bytes(MakeStandInProgram(StandInKind::kMainProgram)));
-    WriteFile(c_ + "/OLD/QVRFER.COM", Bytes(MakeStandInProgram(StandInKind::kTransferDriver)));
-    HostSettings& host = t.app.settings.HostSettings;
-    host.BaudRate = 9600;
-    host.DefaultDownloadPath.SetPadded("C:\\DOWN");
-    host.PathCount = 1;
-    host.PathTable[1].SetPadded("C:\\UP");
-    PathTableEnabled(host) = true;
-    WriteSettingsBlocks(t.app, "C:\\OLD\\");
-    t.app.settings = SettingsRecord{};
+    MakeOldInstallation();
   }
 };
 

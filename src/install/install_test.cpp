@@ -185,19 +185,7 @@ TEST_F(InstallPackageTest, AProgramThatCannotBeStartedIsPassedOver) {
 }
 
 TEST_F(InstallPackageTest, TransferModeCarriesTheOldSettingsIntoTheNewFiles) {
-  // An older installation in C:\OLD: its own settings and its own protocol list.
-  fs::create_directories(c_ + "/OLD/SUPP");
-  WriteFile(c_ + "/OLD/QVRHST.EXE", Bytes(MakeStandInProgram(StandInKind::kMainProgram)));
-  WriteFile(c_ + "/OLD/QVRFER.COM", Bytes(MakeStandInProgram(StandInKind::kTransferDriver)));
-  WriteFile(c_ + "/OLD/SUPP/QVRPROTS.LST", "the old list");
-  HostSettings& old = t.app.settings.HostSettings;
-  old.BaudRate = 9600;
-  old.DefaultDownloadPath.SetPadded("C:\\DOWN");
-  old.PathCount = 1;
-  old.PathTable[1].SetPadded("C:\\UP");
-  PathTableEnabled(old) = true;
-  WriteSettingsBlocks(t.app, "C:\\OLD\\");
-  t.app.settings = SettingsRecord{};
+  MakeOldInstallation();
 
   EXPECT_EQ(Install("yyc:\\old{Enter}"), -1);
   // The new version (its QVRHST.EXE starts with the launcher) with the old settings in it.
@@ -221,12 +209,7 @@ TEST_F(InstallPackageTest, TransferModeCarriesTheOldSettingsIntoTheNewFiles) {
 }
 
 TEST_F(InstallPackageTest, AnUpdateThatCannotCarryTheSettingsOverLeavesTheOldInstallation) {
-  fs::create_directories(c_ + "/OLD/SUPP");
-  WriteFile(c_ + "/OLD/QVRHST.EXE", Bytes(MakeStandInProgram(StandInKind::kMainProgram)));
-  WriteFile(c_ + "/OLD/QVRFER.COM", Bytes(MakeStandInProgram(StandInKind::kTransferDriver)));
-  t.app.settings.HostSettings.BaudRate = 9600;
-  WriteSettingsBlocks(t.app, "C:\\OLD\\");
-  t.app.settings = SettingsRecord{};
+  MakeOldInstallation();
   const auto old_tree = TreeContents(c_ + "/OLD");
   // The members are copied, not written: the first write is the old settings going into the
   // new main program, and the disk is full from then on.
