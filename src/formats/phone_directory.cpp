@@ -74,21 +74,6 @@ inline bool ParseNumber(std::string_view text, int32_t& value) {
 }
 
 constexpr uint64_t kBlanks = 0x2020202020202020;
-constexpr uint64_t kHighBits = 0x8080808080808080;
-
-// The eight bytes at `chars` as one word, the first byte lowest.
-inline uint64_t LoadWord(const char* chars) {
-  uint64_t word;
-  std::memcpy(&word, chars, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-  return word;
-}
-
-// Bit 7 of every byte of `word` that is not a blank, the others 0.
-inline uint64_t NonBlanks(uint64_t word) {
-  uint64_t diff = word ^ kBlanks;
-  return (((diff & ~kHighBits) + ~kHighBits) | diff) & kHighBits;
-}
 
 // One bit per character of the 16 at `chars` that is not a blank, the first lowest.
 inline uint32_t NonBlankBits16(const char* chars) {
@@ -96,10 +81,18 @@ inline uint32_t NonBlankBits16(const char* chars) {
   __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars));
   return ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))) & 0xFFFF;
 #else
-  auto bits = [](uint64_t word) {
-    return static_cast<uint32_t>(((NonBlanks(word) >> 7) * 0x0102040810204080) >> 56);
+  // Eight bytes at a time: bit 7 of each byte that is not a blank, gathered into the top
+  // byte by one multiplication, which lands no two bits on one.
+  auto bits = [](const char* eight) {
+    uint64_t word;
+    std::memcpy(&word, eight, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    uint64_t diff = word ^ kBlanks;
+    uint64_t non_blanks = (((diff & ~kHighBits) + ~kHighBits) | diff) & kHighBits;
+    return static_cast<uint32_t>(((non_blanks >> 7) * 0x0102040810204080) >> 56);
   };
-  return bits(LoadWord(chars)) | bits(LoadWord(chars + 8)) << 8;
+  return bits(chars) | bits(chars + 8) << 8;
 #endif
 }
 
