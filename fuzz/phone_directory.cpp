@@ -10,6 +10,7 @@
 
 #include "conv/convert.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/little_endian.h"
 #include "platform/run_error.h"
 #include "tool/tool_phonebook.h"
 
@@ -18,10 +19,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The text of a trimmed field as the new record holds it: length byte, then the characters.
+template <int N>
+std::string_view StoredText(const PString<N>& field) {
+  return {reinterpret_cast<const char*>(field.bytes.data() + 1), field.bytes[0]};
+}
+
+template <size_t N>
+std::string_view OldText(const std::array<char, N>& field) {
+  return {field.data(), N};
+}
+
+// The fields the conversion reads character by character, against the plain readers: the
+// trimmed texts and the two numbers.
+void CheckFields(const OldDirectoryEntry& old, const DirectoryEntry& entry) {
+  Check(StoredText(entry.TextA) == TrimBlanks(OldText(old.TextA)), "the name is the trimmed text");
+  Check(StoredText(entry.TextB) == TrimBlanks(OldText(old.TextB)), "the number is the trimmed text");
+  int32_t value = 0;
+  uint16_t number_c = ParseFieldNumber(TrimBlanks(OldText(old.TextC)), value) ? static_cast<uint16_t>(value) : 0;
+  Check(GetLe16(entry.NumberC.data()) == number_c, "the speed is the number its text reads as");
+  uint8_t number_h = ParseFieldNumber(TrimBlanks(OldText(old.TextH)), value) ? static_cast<uint8_t>(value) : 2;
+  Check(entry.NumberH == number_h, "the last number is the one its text reads as, else 2");
+}
+
 std::string Converted(const std::string& old_bytes, size_t record) {
   OldDirectoryEntry old;
   std::memcpy(&old, old_bytes.data() + record * sizeof old, sizeof old);
   DirectoryEntry entry = ConvertEntry(old);
+  CheckFields(old, entry);
   return std::string(reinterpret_cast<const char*>(&entry), sizeof entry);
 }
 

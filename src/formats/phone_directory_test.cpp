@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/little_endian.h"
+
 namespace qvr {
 namespace {
 
@@ -71,6 +73,36 @@ TEST(ConvertEntryTest, NameFieldsAreTrimmedWhereverTheirTextStands) {
                                std::string(field.new_width - length, ' ');
         ASSERT_EQ(converted.substr(field.new_offset, field.new_width + 1), expected)
             << "field at " << field.offset << ", text at " << first << " of length " << length;
+      }
+    }
+  }
+}
+
+// Every text of up to five characters from a set that takes each path of the number rules,
+// in the speed field and (up to two) in the last number field, with the bytes around them
+// not blank: each converts as the number its trimmed text reads as.
+TEST(ConvertEntryTest, NumberFieldsReadTheirTrimmedTextWhereverItStands) {
+  const std::string chars = " +-$09afAFgx";
+  struct Field {
+    size_t offset, width;
+  } fields[] = {{40, 5}, {76, 2}};
+  for (const Field& field : fields) {
+    size_t texts = 1;
+    for (size_t k = 0; k < field.width; ++k) texts *= chars.size();
+    for (size_t n = 0; n < texts; ++n) {
+      std::string text;
+      for (size_t rest = n; text.size() < field.width; rest /= chars.size()) text += chars[rest % chars.size()];
+      std::string record(81, '#');
+      record.replace(field.offset, field.width, text);
+      OldDirectoryEntry old;
+      std::memcpy(&old, record.data(), sizeof old);
+      DirectoryEntry entry = ConvertEntry(old);
+      int32_t value = 0;
+      bool valid = ParseFieldNumber(TrimBlanks(text), value);
+      if (field.width == 5) {
+        ASSERT_EQ(GetLe16(entry.NumberC.data()), static_cast<uint16_t>(valid ? value : 0)) << "'" << text << "'";
+      } else {
+        ASSERT_EQ(entry.NumberH, static_cast<uint8_t>(valid ? value : 2)) << "'" << text << "'";
       }
     }
   }
