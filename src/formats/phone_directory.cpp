@@ -158,6 +158,7 @@ inline void BuildEntry(const OldDirectoryEntry& old, DirectoryEntry& entry) {
   // Text G goes over whole, blanks included.
   std::memcpy(entry.TextG.bytes.data() + 1, old.TextG.data(), old.TextG.size());
   entry.TextG.bytes[0] = static_cast<uint8_t>(old.TextG.size());
+  // Copies of constants: a `fill` of these few bytes became a call to memset for every entry.
   constexpr std::array<uint8_t, sizeof entry.Empty8> kEmpty8 = {0, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   std::memcpy(entry.Empty8.bytes.data(), kEmpty8.data(), kEmpty8.size());
   int32_t number_c = 0;
