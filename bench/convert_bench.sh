@@ -14,11 +14,10 @@ records=${RECORDS:-1000000}
 rounds=${ROUNDS:-7}
 qvrconv=$(cd "$build_dir" && pwd)/qvrconv
 [ -x "$qvrconv" ] || { echo "convert_bench: no qvrconv in $build_dir (build it first)" >&2; exit 2; }
-gnu_time=/usr/bin/time
-[ -x "$gnu_time" ] || gnu_time=""
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/measure.bash"
 mkdir "$work/SUPP"
 
 # 81-byte entries: name 25, number 15, speed 5, D, E, F, init string 20, 8 unused, H 2, I, 2
@@ -36,19 +35,10 @@ if [ "$old_bytes" -ne $((records * 81)) ]; then
   exit 1
 fi
 
-# Runs a command in the work directory on fresh output files; prints its wall time and its
-# processor time (user + system) in seconds and its peak memory in kilobytes (0 without GNU
-# time).
+# Runs a command in the work directory on fresh output files; see measure_in.
 measure() {
-  rm -f "$work/SUPP/QVRHST.FON" "$work/SUPP/COPY.P" "$work/peak"
-  sync
-  local TIMEFORMAT='%3R %3U %3S' times
-  if [ -n "$gnu_time" ]; then
-    times=$( { time (cd "$work" && "$gnu_time" -o "$work/peak" -f %M "$@" >/dev/null); } 2>&1 )
-  else
-    times=$( { time (cd "$work" && "$@" >/dev/null); } 2>&1 )
-  fi
-  echo "$times $(cat "$work/peak" 2>/dev/null || echo 0)"
+  rm -f "$work/SUPP/QVRHST.FON" "$work/SUPP/COPY.P"
+  measure_in "$work" "$@"
 }
 
 for ((round = 0; round < rounds; round++)); do

@@ -18,11 +18,10 @@ bin=$(cd "$build_dir" && pwd)
 for program in qvrinst qvrtool; do
   [ -x "$bin/$program" ] || { echo "install_bench: no $program in $build_dir (build it first)" >&2; exit 2; }
 done
-gnu_time=/usr/bin/time
-[ -x "$gnu_time" ] || gnu_time=""
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/measure.bash"
 mkdir -p "$work/members" "$work/c/PKG"
 for i in 0 1 2 3 4 5 6 7 8 9; do
   head -c "$((member_mib * 1048576))" /dev/urandom >"$work/members/MEMBER$i.DAT"
@@ -34,19 +33,10 @@ echo "installer" >"$work/c/PKG/QVRINST.EXE"
 master_bytes=$(wc -c <"$work/c/PKG/QUIVER_R.HST")
 member_bytes=$((10 * member_mib * 1048576))
 
-# Runs a command in the package directory on fresh output; prints its wall time and its
-# processor time (user + system) in seconds and its peak memory in kilobytes (0 without GNU
-# time).
+# Runs a command in the package directory on fresh output; see measure_in.
 measure() {
-  rm -rf "$work/c/QVR" "$work/copy" "$work/peak"
-  sync
-  local TIMEFORMAT='%3R %3U %3S' times
-  if [ -n "$gnu_time" ]; then
-    times=$( { time (cd "$work/c/PKG" && "$gnu_time" -o "$work/peak" -f %M "$@" >/dev/null); } 2>&1 )
-  else
-    times=$( { time (cd "$work/c/PKG" && "$@" >/dev/null); } 2>&1 )
-  fi
-  echo "$times $(cat "$work/peak" 2>/dev/null || echo 0)"
+  rm -rf "$work/c/QVR" "$work/copy"
+  measure_in "$work/c/PKG" "$@"
 }
 
 for ((round = 0; round < rounds; round++)); do
