@@ -55,7 +55,8 @@ class CopyProgressTest : public ::testing::Test {
     WriteFile(temp / "SOURCE.DAT", std::string(kSize, 'x'));
     ASSERT_EQ(dos.Configure({{{'C', std::filesystem::canonical(temp.path).string()}}, 0, ""}), "");
     page.display = &display;
-    for (char ch : std::string("Installing C:\\QVR\\BIG.DAT ... ")) page.Put(1 + col++, 7, ch, 0x0A);
+    const std::string line = "Installing C:\\QVR\\BIG.DAT ... ";
+    for (size_t i = 0; i < line.size(); ++i) page.Put(1 + static_cast<int>(i), 7, line[i], 0x0A);
   }
   // Copies SOURCE.DAT to BIG.DAT under a CopyProgress, as the installer copies a member.
   void CopyWithProgress() {
@@ -80,7 +81,6 @@ class CopyProgressTest : public ::testing::Test {
   Dos dos{files};
   TextPage page;
   RecordingDisplay display;
-  int col = 0;
 };
 
 TEST_F(CopyProgressTest, APageIsShownBeforeTheCopyAndAfterEachSlowStepWithItsStatus) {

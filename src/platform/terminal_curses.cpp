@@ -28,6 +28,8 @@ constexpr int kReadWakeMs = 100;
 // feels immediate.
 constexpr int kEscDelayMs = 25;
 constexpr char kEnlargeNotice[] = "Please enlarge the terminal to at least 80 x 25";
+// The status line is plain text in the terminal's own colours.
+constexpr uint8_t kStatusAttr = 0x07;
 // A run without a terminal still needs keys: --headless alone would end at the first wait.
 constexpr char kWithoutTerminal[] = "use --keys SCRIPT to run without a terminal";
 
@@ -105,8 +107,8 @@ void DrawStatus(Terminal::State& state) {
   int length = std::min(cols, static_cast<int>(state.status.size()));
   for (int col = 0; col < length; ++col) {
     auto ch = static_cast<uint8_t>(state.status[col]);
-    PutCell(TextPage::kRows, col, LookOf(ch, 0x07, true, Palette::kMono, state.charset),
-            A_NORMAL, 0);
+    CellLook look = LookOf(ch, kStatusAttr, state.page.Monochrome(), Palette::kMono, state.charset);
+    PutCell(TextPage::kRows, col, look, A_NORMAL, 0);
   }
   state.drawn_status = state.status;
 }
@@ -199,8 +201,9 @@ void TakeInput(Terminal::State& state, int wait_ms) {
 
 // Why the terminal cannot be used, or "" when it can.
 std::string TerminalProblem() {
-  if (!isatty(STDIN_FILENO)) return std::string("standard input is not a terminal; ") + kWithoutTerminal;
-  if (!isatty(STDOUT_FILENO)) return std::string("standard output is not a terminal; ") + kWithoutTerminal;
+  const std::string hint = kWithoutTerminal;
+  if (!isatty(STDIN_FILENO)) return "standard input is not a terminal; " + hint;
+  if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal; " + hint;
   return "";
 }
 

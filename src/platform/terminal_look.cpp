@@ -138,7 +138,8 @@ std::string PlainText(const TextPage& page) {
   std::string text;
   for (int row = 1; row <= TextPage::kRows; ++row) {
     std::string line;
-    for (int col = 1; col <= TextPage::kCols; ++col) line += kPlainGlyphs[page.CharAt(col, row)].ascii;
+    for (int col = 1; col <= TextPage::kCols; ++col)
+      line += kPlainGlyphs[page.CharAt(col, row)].ascii;
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + '\n';
   }

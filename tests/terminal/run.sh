@@ -488,8 +488,9 @@ done
 # row is empty again. The installer is stopped in the copy and let run in bursts of 10 ms:
 # the first step after a pause of more than 50 ms draws the page.
 status_pkg="$big/status"
+status_size=$((300 * 1024 * 1024))
 mkdir -p "$status_pkg/files" "$status_pkg/pkg"
-head -c "$big_size" /dev/zero >"$status_pkg/files/BIG.DAT"
+head -c "$status_size" /dev/zero >"$status_pkg/files/BIG.DAT"
 "$(dirname "$program")/qvrtool" pack "$status_pkg/pkg/QUIVER_R.HST" "$status_pkg/files/BIG.DAT" \
   >/dev/null || fail "status: no large package"
 rm -rf "$status_pkg/files"
@@ -501,7 +502,7 @@ status_running() {
 }
 status_copied() {
   find "$status_pkg/pkg/QVR" -maxdepth 1 -type f -printf '%s\n' 2>/dev/null |
-    awk -v full="$big_size" '$1 > 0 && $1 < full { found = 1 } END { exit !found }'
+    awk -v full="$status_size" '$1 > 0 && $1 < full { found = 1 } END { exit !found }'
 }
 job_control=off start status 80 30 --drive "C=$status_pkg/pkg"
 if ! wait_for 5 title_shown status; then
@@ -516,18 +517,19 @@ elif install_to_qvr status; then
   else
     wait_for 2 pane_has status 'Installing C:.QVR.BIG.DAT *\.\.\. ' ||
       fail "status: the copy's line is not on the screen while it runs"$'\n'"$(screen status)"
-    for burst in 1 2 3 4 5 6 7 8 9 10; do
-      status_running && break
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      wait_for 1 status_running && break
       sleep 0.06
       kill -CONT "$pid"
       sleep 0.01
       kill -STOP "$pid"
       wait_for 5 stopped "$pid"
-      wait_for 1 status_running && break
     done
-    status_running || fail "status: no status line below the page: '$(status_row)'"
-    screen status | sed -n 25p | grep -q '^└─*┘$' || fail "status: row 25 is not the page's last"
-    [ -z "$(screen status | sed -n '27,$p' | tr -d ' \n')" ] || fail "status: rows below the status line used"
+    wait_for 1 status_running || fail "status: no status line below the page: '$(status_row)'"
+    screen status | sed -n 25p | grep -q '^└─*┘$' ||
+      fail "status: row 25 is not the page's last: $(screen status | sed -n 25p)"
+    [ -z "$(screen status | sed -n '27,$p' | tr -d ' \n')" ] ||
+      fail "status: rows below the status line used"
     pane_has status 'BIG.DAT.*Done!' && fail "status: the copy was over before the check"
   fi
   kill -CONT "$pid"
@@ -549,16 +551,19 @@ tm new-session -d -s plain -x 80 -y 25 \
 plain_ended() { pane_has plain '^EXIT='; }
 if wait_for 5 title_shown plain; then
   text=$(screen plain)
-  sed -n 1p <<<"$text" | grep -qx 'lq*k' || fail "plain: row 1 is not a frame top: $(sed -n 1p <<<"$text")"
-  sed -n 25p <<<"$text" | grep -qx 'mq*j' || fail "plain: row 25 is not a frame bottom: $(sed -n 25p <<<"$text")"
+  sed -n 1p <<<"$text" | grep -qx 'lq\{78\}k' ||
+    fail "plain: row 1 is not a frame top: $(sed -n 1p <<<"$text")"
+  sed -n 25p <<<"$text" | grep -qx 'mq\{78\}j' ||
+    fail "plain: row 25 is not a frame bottom: $(sed -n 25p <<<"$text")"
   sed -n 12p <<<"$text" | grep -q '^x  *x c) QVR HST License / Order Info  *x  *x$' ||
     fail "plain: the menu box has no sides: $(sed -n 12p <<<"$text")"
-  row_sgr plain 1 | grep -q $'\016lq' || fail "plain: the frame is not drawn from the line-drawing set"
+  row_sgr plain 1 | grep -q $'\016lq' ||
+    fail "plain: the frame is not drawn from the line-drawing set"
   tm send-keys -t plain Enter
   if wait_for 5 plain_ended; then
     pane_has plain '^EXIT=0$' || fail "plain: $(screen plain | grep '^EXIT='), expected EXIT=0"
     [ "$(history plain | grep -c '^|')" -ge 4 ] ||
-      fail "plain: the exit banner (lines beginning with |) is not left on the screen"$'\n'"$(history plain)"
+      fail "plain: no exit banner (lines beginning with |) left on the screen"$'\n'"$(history plain)"
   else
     fail "plain: the installer did not end"
   fi
