@@ -33,8 +33,8 @@ PlainGlyph PlainGlyphOf(uint8_t code);
 /// How one page cell is drawn: its glyph and its style. Colour numbers are in the terminal's
 /// (ANSI) order: black, red, green, yellow, blue, magenta, cyan, white, then the bright ones.
 struct CellLook {
-  char32_t glyph = U' ';   ///< in the plain charset an ASCII character
-  char line_drawing = 0;   ///< in the plain charset: drawn from the line-drawing set instead
+  char32_t glyph = U' ';  ///< in the plain charset an ASCII character
+  char line_drawing = 0;  ///< in the plain charset: drawn from the line-drawing set instead
   bool coloured = false;  ///< false: the terminal's own foreground and background
   int foreground = 7;
   int background = 0;
