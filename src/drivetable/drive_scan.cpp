@@ -54,6 +54,9 @@ DirNode* NewDirNode(DriveTableBuilder& builder, DirNode*& slot) {
 }
 
 void ScanDrives(DriveTableBuilder& builder) {
+  // A large first directory is read before anything is logged: the screen shows what the
+  // build has written so far meanwhile, not what came before it.
+  builder.app.machine.page.Show();
   while (!builder.DriveList.empty()) {
     builder.DriveSpec = std::string(1, builder.DriveList.front()) + ":";
     builder.DriveList.erase(0, 1);

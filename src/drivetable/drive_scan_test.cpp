@@ -6,6 +6,7 @@
 
 #include "drivetable/build_window.h"
 #include "drivetable/test_build.h"
+#include "platform/test_display.h"
 
 namespace qvr {
 namespace {
@@ -189,6 +190,26 @@ TEST_F(DriveScanTest, TheFirstEntryIsLoggedBelowTheDriveLine) {
   EXPECT_EQ(Row(4), "    1... C:");
 }
 
+TEST_F(DriveScanTest, InATerminalTheDriveLineIsDrawnBeforeTheFirstDirectoryIsRead) {
+  MakeDirs('C', {"DOS"});
+  RecordingDisplay display;
+  t.machine.page.display = &display;
+  OpenBuildWindow(t.machine.console);
+  CountDrives(builder);
+  OpenDriveTable(builder);
+  // Drawn just now, as after the key that started the build: long output alone would not be
+  // drawn again before 50 ms have passed.
+  t.machine.page.Show();
+  display.pages.clear();
+  ScanDrives(builder);
+  t.machine.page.display = nullptr;
+  ASSERT_FALSE(display.pages.empty());
+  const TextPage& first = display.pages.front();
+  EXPECT_EQ(first.RowText(2).substr(16, 32), " drives... Actual drives are:  C");
+  EXPECT_EQ(first.RowText(4).substr(0, 12), std::string(12, ' '));
+  EXPECT_EQ(display.pages.back().RowText(4).substr(0, 11), "    1... C:");
+}
+
 // A front end that counts what it is given to show.
 struct CountingDisplay : Display {
   int shows = 0;
@@ -212,8 +233,9 @@ TEST_F(DriveScanTest, InATerminalTheLogIsDrawnAtMostEvery50MsAndItsEndAlways) {
                         .count();
   t.machine.page.display = nullptr;
   ASSERT_EQ(table.size(), 241u);
-  // One draw per 50 ms that passed, one at the start and one for the end: not one per entry.
-  EXPECT_LE(display.shows, elapsed_ms / 50 + 2);
+  // One draw per 50 ms that passed, one for the drive line, one before the first directory
+  // is read and one for the end: not one per entry.
+  EXPECT_LE(display.shows, elapsed_ms / 50 + 3);
   EXPECT_EQ(display.last, t.machine.page.bytes);
 }
 

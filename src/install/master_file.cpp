@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "install/install_error.h"
+#include "platform/copy_progress.h"
 #include "platform/run_error.h"
 
 namespace qvr {
@@ -37,9 +38,13 @@ void PrintCountLine(App& app, int count) {
 // returns how many bytes the source did not have. DOS moved them through a 16384-byte buffer,
 // read by read and write by write, until a read came back short; one copy of the whole run
 // gives the same bytes and the same end, and moves them inside the machine as fast as cp.
-int64_t CopyRun(Dos& dos, int from, int to, int64_t size) {
+// A copy of hundreds of MB takes seconds: the page shows it as the copy of `what` meanwhile.
+int64_t CopyRun(App& app, int from, int to, int64_t size, const std::string& what) {
+  const size_t count = static_cast<size_t>(std::max<int64_t>(size, 0));
+  CopyProgress progress(app.machine.page, what, count);
   size_t copied = 0;
-  CheckIo(dos.Copy(from, to, static_cast<size_t>(std::max<int64_t>(size, 0)), copied));
+  CheckIo(app.machine.dos.Copy(from, to, count, copied, &progress));
+  progress.End();
   return std::max<int64_t>(size - static_cast<int64_t>(copied), 0);
 }
 
@@ -104,7 +109,7 @@ void ExtractMember(App& app, const MemberTable& table, int index, StagedFiles& s
     ShowInstallError(app, 2, kMemberNotCreated, true);
   }
   CheckIo(dos.Seek(master, entry.Offset));
-  int64_t missing = CopyRun(dos, master, output, entry.Size);
+  int64_t missing = CopyRun(app, master, output, entry.Size, target);
   CheckIo(dos.Close(output));
   CheckIo(dos.Close(master));
   // The master file ended early after all; the half member goes with the rest of the
@@ -165,7 +170,7 @@ void CopyToInstallDir(App& app, const std::string& fileName, StagedFiles& staged
   CheckIo(dos.Open(fileName, OpenMode::kReadWrite, source));
   int64_t size = 0;
   CheckIo(dos.FileSize(source, size));
-  CopyRun(dos, source, copy, size);
+  CopyRun(app, source, copy, size, app.install.InstallDir + fileName);
   CheckIo(dos.Close(copy));
   CheckIo(dos.Close(source));
   SetFileStamp(app.machine.dos, staged_path, found.Stamp());

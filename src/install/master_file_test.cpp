@@ -12,6 +12,7 @@
 #include "install/test_package.h"
 #include "platform/disk_faults.h"
 #include "platform/dos_time.h"
+#include "platform/test_display.h"
 #include "platform/test_files.h"
 #include "platform/test_exit.h"
 
@@ -341,6 +342,36 @@ TEST_F(MasterFileTest, DirectoryShorterThanItsCountIsARunTimeError) {
   WriteHostFile("QUIVER_R.HST", master.substr(0, 2 * kMemberEntrySize + 1));
   EXPECT_EQ(Install(), kReadPastEof);
   EXPECT_EQ(Tree().size(), 4u);  // nothing unpacked
+}
+
+TEST_F(MasterFileTest, InATerminalEachCopyIsShownBeforeItRunsAndNamedOnTheStatusLine) {
+  // A member of three copy steps, then the installer's copy of one.
+  const std::string big = Pattern(2 * Dos::kCopyStepBytes + 1, 3);
+  WriteHostFile("QUIVER_R.HST", PackMembers({{"BIG.DAT", big}}, 1));
+  RecordingDisplay display;
+  t_.machine.page.display = &display;
+  ASSERT_EQ(Install(), 0);
+  t_.machine.page.display = nullptr;
+  EXPECT_EQ(ReadHostFile("QVR/BIG.DAT"), big);
+  // Each line is on the screen while its copy has yet to end, with no "Done!" yet.
+  struct Line {
+    int row;
+    std::string text;
+  } lines[] = {{8, " Installing C:\\QVR\\BIG.DAT     ... "},
+               {9, " Installing QVRINST Utility ... "}};
+  for (const Line& line : lines) {
+    const std::string shown = Padded(line.text);
+    EXPECT_TRUE(std::any_of(display.pages.begin(), display.pages.end(), [&](const TextPage& page) {
+      return page.RowText(line.row).substr(2, 78) == shown;
+    })) << line.text;
+  }
+  const std::vector<std::string> statuses = {
+      "C:\\QVR\\BIG.DAT  524,288 of 1,048,577 bytes  49%",
+      "C:\\QVR\\BIG.DAT  1,048,576 of 1,048,577 bytes  99%",
+      "C:\\QVR\\BIG.DAT  1,048,577 of 1,048,577 bytes  100%", "",
+      "C:\\QVR\\QVRINST.EXE  18 of 18 bytes  100%", ""};
+  EXPECT_EQ(display.statuses, statuses);
+  EXPECT_EQ(display.status_at_show.back(), "");
 }
 
 

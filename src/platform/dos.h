@@ -89,6 +89,11 @@ class Dos {
   int CheckCreate(const std::string& path, bool& exists) const;
   int Read(int handle, void* buffer, size_t count, size_t& got);
   int Write(int handle, const void* buffer, size_t count, size_t& written);
+  /// Told after each step of a long Copy how many bytes it has moved so far.
+  struct CopySteps {
+    virtual ~CopySteps() = default;
+    virtual void StepDone(size_t copied) = 0;
+  };
   /// Moves up to `count` bytes from the position of one open file to that of another, as a
   /// read into a buffer and a write of what was read: both positions move on by `copied`,
   /// which falls short of `count` only where the source ends (a copy of nothing cuts the
@@ -96,9 +101,12 @@ class Dos {
   /// inside the machine where it can, without a trip through the program, in steps of
   /// `kCopyStepBytes`. An end request (EndRequestHandlers) is looked at before each step and
   /// throws ProgramExit, what was copied so far left in the target for the caller's clean-up
-  /// as the stack unwinds.
-  int Copy(int from, int to, size_t count, size_t& copied);
-  static constexpr size_t kCopyStepBytes = size_t{4} << 20;
+  /// as the stack unwinds; `steps`, when given, hears how far the copy has come after each.
+  int Copy(int from, int to, size_t count, size_t& copied, CopySteps* steps = nullptr);
+  /// Small enough that a step takes no more than about 50 ms where the disk writes only
+  /// 10 MB a second, so that the page is drawn and an end request answered in time; large
+  /// enough that the calls cost nothing beside the bytes they move.
+  static constexpr size_t kCopyStepBytes = size_t{512} << 10;
   /// Moves to an absolute byte position.
   int Seek(int handle, int64_t position);
   int FileSize(int handle, int64_t& size);

@@ -120,7 +120,7 @@ int Dos::Write(int handle, const void* buffer, size_t count, size_t& written) {
   return error == 0 ? kDosOk : DosErrorFromErrno(error);
 }
 
-int Dos::Copy(int from, int to, size_t count, size_t& copied) {
+int Dos::Copy(int from, int to, size_t count, size_t& copied, CopySteps* steps) {
   copied = 0;
   DosFile* source = FileOf(*state_, from);
   DosFile* target = FileOf(*state_, to);
@@ -128,13 +128,14 @@ int Dos::Copy(int from, int to, size_t count, size_t& copied) {
   if (source->mode == OpenMode::kWrite || target->mode == OpenMode::kRead) return kAccessDenied;
   target->written_after_stamp = true;
   // In steps, so that a copy of hundreds of MB still ends at once when the program is asked
-  // to end; the step is large enough that the checks cost nothing.
+  // to end, and shows how far it has come while it runs.
   while (copied < count) {
     ThrowIfEndRequested();
     size_t step = std::min(kCopyStepBytes, count - copied), moved = 0;
     int error = state_->file_system.Copy(source->fd, target->fd, step, moved);
     copied += moved;
     if (error != 0) return DosErrorFromErrno(error);
+    if (steps) steps->StepDone(copied);
     if (moved < step) break;  // the source has ended
   }
   // Nothing to copy: the write of nothing that it stands for cuts the target.

@@ -4,6 +4,7 @@
 #include "platform/terminal.h"
 
 #include <curses.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,18 +28,26 @@ constexpr int kReadWakeMs = 100;
 // feels immediate.
 constexpr int kEscDelayMs = 25;
 constexpr char kEnlargeNotice[] = "Please enlarge the terminal to at least 80 x 25";
+// The status line is plain text in the terminal's own colours.
+constexpr uint8_t kStatusAttr = 0x07;
+// A run without a terminal still needs keys: --headless alone would end at the first wait.
+constexpr char kWithoutTerminal[] = "use --keys SCRIPT to run without a terminal";
 
 }  // namespace
 
 struct Terminal::State {
   SCREEN* screen = nullptr;
   Palette palette = Palette::kMono;
+  Charset charset = Charset::kUnicode;
   /// The page the program showed last, drawn again after a resize or a started program.
   TextPage page;
   /// What the terminal holds of the page; only valid while `drawn_valid`.
   std::array<uint8_t, TextPage::kBytes> drawn{};
   bool drawn_valid = false;
   bool drawn_monochrome = false;
+  /// The line below the page where the terminal has a row for it, and what that row holds.
+  std::string status;
+  std::string drawn_status;
   /// Colour pair per foreground (0-15) and background (0-7), made when first needed.
   std::array<short, 128> pairs{};
   short next_pair = 1;
@@ -60,19 +69,48 @@ short PairFor(Terminal::State& state, int foreground, int background) {
   return pair;
 }
 
+// Puts a cell at a 0-based position; writing a cell array leaves the cursor alone, so the
+// bottom-right cell does not scroll.
+void PutCell(int y, int x, const CellLook& look, attr_t style, short pair) {
+  wchar_t text[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
+  if (look.line_drawing != 0) {
+    // What curses has for the shape: the terminal's own character, or its ASCII stand-in.
+    chtype line = NCURSES_ACS(look.line_drawing);
+    text[0] = static_cast<wchar_t>(line & A_CHARTEXT);
+    style |= line & A_ATTRIBUTES;
+  }
+  cchar_t cell;
+  setcchar(&cell, text, style, pair, nullptr);
+  mvadd_wchnstr(y, x, &cell, 1);
+}
+
 void DrawCell(Terminal::State& state, int col, int row, uint8_t ch, uint8_t attr) {
-  CellLook look = LookOf(ch, attr, state.page.Monochrome(), state.palette);
+  CellLook look = LookOf(ch, attr, state.page.Monochrome(), state.palette, state.charset);
   attr_t style = A_NORMAL;
   if (look.bold) style |= A_BOLD;
   if (look.underline) style |= A_UNDERLINE;
   if (look.reverse) style |= A_REVERSE;
   if (look.blink) style |= A_BLINK;
   short pair = look.coloured ? PairFor(state, look.foreground, look.background) : 0;
-  wchar_t text[2] = {static_cast<wchar_t>(look.glyph), L'\0'};
-  cchar_t cell;
-  setcchar(&cell, text, style, pair, nullptr);
-  // Writing a cell array leaves the cursor alone, so the bottom-right cell does not scroll.
-  mvadd_wchnstr(row - 1, col - 1, &cell, 1);
+  PutCell(row - 1, col - 1, look, style, pair);
+}
+
+// The status line, in the terminal's own colours on the first row below the page, where
+// the terminal has one; sent only when it changed.
+void DrawStatus(Terminal::State& state) {
+  int rows = 0;
+  int cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  if (rows <= TextPage::kRows || state.status == state.drawn_status) return;
+  move(TextPage::kRows, 0);
+  clrtoeol();
+  int length = std::min(cols, static_cast<int>(state.status.size()));
+  for (int col = 0; col < length; ++col) {
+    auto ch = static_cast<uint8_t>(state.status[col]);
+    CellLook look = LookOf(ch, kStatusAttr, state.page.Monochrome(), Palette::kMono, state.charset);
+    PutCell(TextPage::kRows, col, look, A_NORMAL, 0);
+  }
+  state.drawn_status = state.status;
 }
 
 bool TooSmall() {
@@ -113,7 +151,10 @@ void DrawPage(Terminal::State& state) {
   }
   const TextPage& page = state.page;
   if (state.drawn_monochrome != page.Monochrome()) state.drawn_valid = false;
-  if (!state.drawn_valid) erase();
+  if (!state.drawn_valid) {
+    erase();
+    state.drawn_status.clear();
+  }
   for (int row = 1; row <= TextPage::kRows; ++row) {
     for (int col = 1; col <= TextPage::kCols; ++col) {
       int offset = TextPage::Offset(col, row);
@@ -128,6 +169,7 @@ void DrawPage(Terminal::State& state) {
   state.drawn = page.bytes;
   state.drawn_valid = true;
   state.drawn_monochrome = page.Monochrome();
+  DrawStatus(state);
   PlaceCursor(page);
   refresh();
 }
@@ -159,10 +201,9 @@ void TakeInput(Terminal::State& state, int wait_ms) {
 
 // Why the terminal cannot be used, or "" when it can.
 std::string TerminalProblem() {
-  if (!isatty(STDIN_FILENO)) return "standard input is not a terminal; use --keys or --headless";
-  if (!isatty(STDOUT_FILENO)) {
-    return "standard output is not a terminal; use --keys or --headless";
-  }
+  const std::string hint = kWithoutTerminal;
+  if (!isatty(STDIN_FILENO)) return "standard input is not a terminal; " + hint;
+  if (!isatty(STDOUT_FILENO)) return "standard output is not a terminal; " + hint;
   return "";
 }
 
@@ -204,10 +245,12 @@ std::unique_ptr<Terminal> Terminal::Open(bool mono, std::string& error) {
   // The program's own number formatting stays the same as in a headless run.
   std::setlocale(LC_NUMERIC, "C");
   auto state = std::make_unique<State>();
+  // Curses shows nothing of a character the locale cannot encode: a frame would be blank.
+  state->charset = CharsetOfCodeset(nl_langinfo(CODESET));
   if (!StartCurses(*state, mono)) {
     const char* term = std::getenv("TERM");
-    error = "cannot use the terminal (TERM=" + QuoteInput(term ? term : "") +
-            "); use --keys or --headless";
+    error = "cannot use the terminal (TERM=" + QuoteInput(term ? term : "") + "); " +
+            kWithoutTerminal;
     return nullptr;
   }
   return std::unique_ptr<Terminal>(new Terminal(std::move(state)));
@@ -264,6 +307,8 @@ void Terminal::Resume() {
   Repaint(state);
 }
 
+void Terminal::ShowStatus(const std::string& text) { state_->status = text; }
+
 void Terminal::Close(const TextPage& final_page) {
   State& state = *state_;
   if (state.closed) return;
@@ -273,7 +318,7 @@ void Terminal::Close(const TextPage& final_page) {
     endwin();
   }
   delscreen(state.screen);
-  std::string text = ScrollbackText(final_page);
+  std::string text = ScrollbackText(final_page, state.charset);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }

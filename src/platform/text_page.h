@@ -53,6 +53,10 @@ class Display {
  public:
   virtual ~Display() = default;
   virtual void Show(const TextPage& page) = 0;
+  /// A line about the work in progress (code page 437 text) to show outside the page with
+  /// it from its next Show on, where there is room for one; "" takes the line away. The
+  /// page itself is never touched. A display without room leaves it out.
+  virtual void ShowStatus(const std::string& /*text*/) {}
 };
 
 }  // namespace qvr

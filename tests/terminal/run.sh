@@ -9,6 +9,8 @@
 # package to its end, the started main program having the terminal in its normal mode and
 # the installer's page coming back afterwards.
 # Usage: run.sh BUILD_DIR. Exit 0 passed, 1 failed, 77 skipped (no tmux).
+# Blocks of their own near the end check a long copy as it runs (its line drawn, the status
+# line below the page of a taller terminal, cleared afterwards) and frames drawn under LC_ALL=C.
 set -u
 
 build_dir=${1:?usage: run.sh BUILD_DIR}
@@ -316,7 +318,8 @@ tm new-session -d -s dumb -x 80 -y 25 \
 dumb_ended() { pane_has dumb '^EXIT='; }
 if wait_for 5 dumb_ended; then
   pane_has dumb '^EXIT=2$' || fail "dumb: $(screen dumb | grep '^EXIT='), expected EXIT=2"
-  pane_has dumb 'cannot use the terminal (TERM=dumb); use --keys or --headless' ||
+  # Wrapped at the pane's edge: looked for with the lines joined.
+  history dumb | grep -qF 'cannot use the terminal (TERM=dumb); use --keys SCRIPT to run without a terminal' ||
     fail "dumb: the refusal does not say what to use"$'\n'"$(screen dumb)"
 else
   fail "dumb: the installer did not end"
@@ -478,6 +481,95 @@ for case in "runterm TERM 143" "runhup HUP 129"; do
     history "$session" | grep -q "Quit to DOS" && fail "$session: the main menu came back"
   fi
 done
+
+# A long copy in a terminal of 30 rows: while the large member is copied its line is on the
+# screen without "Done!", and the row below the page names the member with the bytes copied
+# of its size and the percentage; the page above keeps its 25 rows; once the copy is over the
+# row is empty again. The installer is stopped in the copy and let run in bursts of 10 ms:
+# the first step after a pause of more than 50 ms draws the page.
+status_pkg="$big/status"
+status_size=$((300 * 1024 * 1024))
+mkdir -p "$status_pkg/files" "$status_pkg/pkg"
+head -c "$status_size" /dev/zero >"$status_pkg/files/BIG.DAT"
+"$(dirname "$program")/qvrtool" pack "$status_pkg/pkg/QUIVER_R.HST" "$status_pkg/files/BIG.DAT" \
+  >/dev/null || fail "status: no large package"
+rm -rf "$status_pkg/files"
+# The installer copies itself beside the member; a small file stands in for it.
+echo installer >"$status_pkg/pkg/QVRINST.EXE"
+status_row() { screen status | sed -n 26p; }
+status_running() {
+  status_row | grep -qE '^C:\\QVR\\BIG\.DAT  [0-9,]+ of 314,572,800 bytes  [0-9]{1,2}%$'
+}
+status_copied() {
+  find "$status_pkg/pkg/QVR" -maxdepth 1 -type f -printf '%s\n' 2>/dev/null |
+    awk -v full="$status_size" '$1 > 0 && $1 < full { found = 1 } END { exit !found }'
+}
+job_control=off start status 80 30 --drive "C=$status_pkg/pkg"
+if ! wait_for 5 title_shown status; then
+  fail "status: no title screen"
+elif install_to_qvr status; then
+  pid=$(pid_of status)
+  deadline=$((SECONDS + 20))
+  until status_copied || [ "$SECONDS" -ge "$deadline" ]; do :; done
+  kill -STOP "$pid"
+  if ! wait_for 5 stopped "$pid" || ! status_copied; then
+    fail "status: the copy of the large member was not caught running"
+  else
+    wait_for 2 pane_has status 'Installing C:.QVR.BIG.DAT *\.\.\. ' ||
+      fail "status: the copy's line is not on the screen while it runs"$'\n'"$(screen status)"
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+      wait_for 1 status_running && break
+      sleep 0.06
+      kill -CONT "$pid"
+      sleep 0.01
+      kill -STOP "$pid"
+      wait_for 5 stopped "$pid"
+    done
+    wait_for 1 status_running || fail "status: no status line below the page: '$(status_row)'"
+    screen status | sed -n 25p | grep -q '^└─*┘$' ||
+      fail "status: row 25 is not the page's last: $(screen status | sed -n 25p)"
+    [ -z "$(screen status | sed -n '27,$p' | tr -d ' \n')" ] ||
+      fail "status: rows below the status line used"
+    pane_has status 'BIG.DAT.*Done!' && fail "status: the copy was over before the check"
+  fi
+  kill -CONT "$pid"
+  if wait_for 20 pane_has status "Stored =   0"; then
+    [ -z "$(status_row)" ] || fail "status: the status line stays after the copy: '$(status_row)'"
+    send_signal status TERM
+    check_end status 143
+  else
+    fail "status: no drive table after the copy"$'\n'"$(screen status)"
+  fi
+fi
+rm -rf "$status_pkg"
+
+# Under LC_ALL=C curses cannot put a Unicode frame on the screen: the frames come from the
+# terminal's line-drawing set (tmux keeps such cells as the VT100 letters l, q, k, x, m, j
+# behind a shift to that set, SO), and the exit banner left in the scrollback is ASCII.
+tm new-session -d -s plain -x 80 -y 25 \
+  "env LC_ALL=C $(printf '%q' "$program"); echo EXIT=\$?; sleep 30"
+plain_ended() { pane_has plain '^EXIT='; }
+if wait_for 5 title_shown plain; then
+  text=$(screen plain)
+  sed -n 1p <<<"$text" | grep -qx 'lq\{78\}k' ||
+    fail "plain: row 1 is not a frame top: $(sed -n 1p <<<"$text")"
+  sed -n 25p <<<"$text" | grep -qx 'mq\{78\}j' ||
+    fail "plain: row 25 is not a frame bottom: $(sed -n 25p <<<"$text")"
+  sed -n 12p <<<"$text" | grep -q '^x  *x c) QVR HST License / Order Info  *x  *x$' ||
+    fail "plain: the menu box has no sides: $(sed -n 12p <<<"$text")"
+  row_sgr plain 1 | grep -q $'\016lq' ||
+    fail "plain: the frame is not drawn from the line-drawing set"
+  tm send-keys -t plain Enter
+  if wait_for 5 plain_ended; then
+    pane_has plain '^EXIT=0$' || fail "plain: $(screen plain | grep '^EXIT='), expected EXIT=0"
+    [ "$(history plain | grep -c '^|')" -ge 4 ] ||
+      fail "plain: no exit banner (lines beginning with |) left on the screen"$'\n'"$(history plain)"
+  else
+    fail "plain: the installer did not end"
+  fi
+else
+  fail "plain: no title screen"$'\n'"$(screen plain)"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures terminal check(s) failed"
