@@ -35,9 +35,10 @@ fuzz:
 # A ready package in demo/ and the installer started on it in this terminal; when the
 # package cannot be made, qvrtool's reason stops make and no installer starts. The stand-in
 # QVRHST.EXE is a shell script, and unpacked files carry no execute permission: sh starts it.
+# It runs the qvrtool on PATH, which is the kit's own here.
 demo: build
 	@$(BUILD)/qvrtool demo demo >/dev/null
-	@cd demo && ./QVRINST.EXE --run-with sh
+	@cd demo && PATH="$(abspath $(BUILD)):$$PATH" ./QVRINST.EXE --run-with sh
 
 # Every benchmark runs even when one before it fails; make fails after them if any did.
 bench: build
