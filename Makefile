@@ -46,5 +46,11 @@ bench: build
 	  bash "$$b" $(BUILD) || { echo "make bench: $$b failed" >&2; failed=1; }; \
 	done; exit $$failed
 
+# The README's pictures of the installer's screens made afresh from the demo package;
+# make test fails while they differ from what the installer shows.
+.PHONY: screens
+screens: build
+	tests/readme_screens.sh $(BUILD) --write
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) demo
