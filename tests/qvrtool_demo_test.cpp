@@ -110,8 +110,8 @@ TEST(QvrtoolDemoTest, MakesThePackageAgainBesideAnInstallationAndOtherFiles) {
   WriteFile(dir / "demo/QVRDEMO.TMP/KEEP.TXT", "keep");
   WriteFile(dir / "demo/NOTES.TXT", "notes");
   ASSERT_EQ(RunProgram({"qvrtool", "demo", "demo"}, dir.path).exit_code, 0);
-  auto installed = RunProgram({"qvrinst", "--keys", kInstallKeys, "--run-with", "sh"},
-                              dir / "demo", {PathWith(QVR_BIN_DIR)});
+  auto installed =
+      RunProgram({"qvrinst", "--keys", kInstallKeys, "--run-with", "sh"}, dir / "demo");
   ASSERT_EQ(installed.exit_code, 0) << installed.err;
   auto before = Tree(dir / "demo/QVR");
   auto again = RunProgram({"qvrtool", "demo", "demo"}, dir.path);
