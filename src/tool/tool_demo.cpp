@@ -30,7 +30,8 @@ constexpr const char* kReadMe =
     "\r\n"
     "QVRHST.EXE and QVRFER.COM in this package are stand-ins: they carry the\r\n"
     "settings blocks that the installer reads and rewrites. Started (with sh),\r\n"
-    "QVRHST.EXE shows the settings its file carries and waits for a key.\r\n"
+    "QVRHST.EXE shows the settings its file carries and waits for a key; it\r\n"
+    "runs the kit's qvrtool, which must be on PATH.\r\n"
     "\r\n"
     "Basalt Ridge Software\r\n";
 
