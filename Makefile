@@ -35,15 +35,22 @@ fuzz:
 # A ready package in demo/ and the installer started on it in this terminal; when the
 # package cannot be made, qvrtool's reason stops make and no installer starts. The stand-in
 # QVRHST.EXE is a shell script, and unpacked files carry no execute permission: sh starts it.
+# It runs the qvrtool on PATH, which is the kit's own here.
 demo: build
 	@$(BUILD)/qvrtool demo demo >/dev/null
-	@cd demo && ./QVRINST.EXE --run-with sh
+	@cd demo && PATH="$(abspath $(BUILD)):$$PATH" ./QVRINST.EXE --run-with sh
 
 # Every benchmark runs even when one before it fails; make fails after them if any did.
 bench: build
 	@failed=0; for b in bench/*.sh; do \
 	  bash "$$b" $(BUILD) || { echo "make bench: $$b failed" >&2; failed=1; }; \
 	done; exit $$failed
+
+# The README's pictures of the installer's screens made afresh from the demo package;
+# make test fails while they differ from what the installer shows.
+.PHONY: screens
+screens: build
+	tests/readme_screens.sh $(BUILD) --write
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) demo

@@ -21,6 +21,10 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    // The kit's programs on PATH, as `make demo` has them (the demo's stand-in QVRHST.EXE
+    // runs the qvrtool there); a test's own PATH in `env` comes after and wins.
+    std::string path = std::string(QVR_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
+    setenv("PATH", path.c_str(), 1);
     for (const auto& setting : env) putenv(const_cast<char*>(setting.c_str()));
     std::string program = argv[0][0] == '/' ? argv[0] : std::string(QVR_BIN_DIR) + "/" + argv[0];
     std::vector<char*> args;

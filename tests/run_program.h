@@ -14,8 +14,8 @@ struct ProgramResult {
 };
 
 /// Runs `argv` (argv[0] a program of the build directory, such as "qvrinst", or an absolute
-/// path) in the
-/// directory `cwd`, with standard input from /dev/null, and waits for it.
+/// path) in the directory `cwd`, with standard input from /dev/null and the build directory
+/// first on PATH, and waits for it. `env` holds settings ("NAME=value") made after that.
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd,
                          const std::vector<std::string>& env = {});
 

@@ -17,16 +17,25 @@ void Append(std::vector<uint8_t>& bytes, const std::string& text) {
   bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
+const SettingsFileLayout& LayoutOf(StandInKind kind) {
+  return kind == StandInKind::kMainProgram ? kHostFile : kDriverFile;
+}
+
+// What a reader of the file sees first, and what tells a stand-in from a real program.
+std::string Note(StandInKind kind) {
+  return std::string("Stand-in for ") + LayoutOf(kind).name +
+         ". It carries the settings block that the installer reads and writes.\r\n\x1A";
+}
+
 }  // namespace
 
 std::vector<uint8_t> MakeStandInProgram(StandInKind kind, const std::string& launcher) {
   bool main_program = kind == StandInKind::kMainProgram;
-  const SettingsFileLayout& file = main_program ? kHostFile : kDriverFile;
+  const SettingsFileLayout& file = LayoutOf(kind);
 
   std::vector<uint8_t> bytes;
   Append(bytes, launcher);
-  Append(bytes, std::string("Stand-in for ") + file.name +
-                    ". It carries the settings block that the installer reads and writes.\r\n\x1A");
+  Append(bytes, Note(kind));
   // The launcher is never cut; one that reaches into the window moves the marker further in.
   bytes.resize(std::max<size_t>(bytes.size(), file.window_start) + kMarkerOffset, 0);
   Append(bytes, "SETTINGS-->");
@@ -44,6 +53,10 @@ std::vector<uint8_t> MakeStandInProgram(StandInKind kind, const std::string& lau
                store.BlockBuffer.begin() + file.block_length);
   Append(bytes, "<--SETTINGS\r\n");
   return bytes;
+}
+
+bool IsStandInProgram(StandInKind kind, std::string_view head) {
+  return head.find(Note(kind)) != std::string_view::npos;
 }
 
 }  // namespace qvr

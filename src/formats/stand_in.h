@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvr {
@@ -16,5 +17,10 @@ enum class StandInKind { kMainProgram, kTransferDriver };
 /// one the stand-in runs nothing; either way it carries the block that the installer reads
 /// and rewrites where the installer looks for it.
 std::vector<uint8_t> MakeStandInProgram(StandInKind kind, const std::string& launcher = "");
+
+/// Whether `head`, the first bytes of a program file, shows it to be a stand-in of that
+/// kind: its note lies there, behind any launcher. Reading the file up to its search window
+/// is always enough.
+bool IsStandInProgram(StandInKind kind, std::string_view head);
 
 }  // namespace qvr

@@ -47,5 +47,28 @@ TEST(StandInTest, ALauncherComesFirstAndTheBlockStaysInPlace) {
                          launched.begin() + kHostFile.window_start));
 }
 
+// A stand-in is told by its head alone, whatever launcher comes first; a file of the other
+// kind or a real program is not one.
+TEST(StandInTest, IsToldByTheHeadOfItsFile) {
+  auto head = [](const std::vector<uint8_t>& file) {
+    size_t length = std::min<size_t>(file.size(), kHostFile.window_start);
+    return std::string(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
+  };
+  const std::string long_launcher = "#!/bin/sh\nexec '" + std::string(4000, 'd') + "' \"$0\"\n";
+  struct Case {
+    std::string head;
+    bool stand_in;
+  } cases[] = {
+      {head(MakeStandInProgram(StandInKind::kMainProgram)), true},
+      {head(MakeStandInProgram(StandInKind::kMainProgram, long_launcher)), true},
+      {head(MakeStandInProgram(StandInKind::kTransferDriver)), false},
+      {"MZ" + std::string(40000, '\0'), false},
+      {"", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsStandInProgram(StandInKind::kMainProgram, c.head), c.stand_in)
+        << c.head.substr(0, 20);
+}
+
 }  // namespace
 }  // namespace qvr

@@ -23,6 +23,8 @@ if [ ! -x "$program" ]; then
   echo "FAIL: $program has not been built"
   exit 1
 fi
+# The demo's stand-in QVRHST.EXE runs the qvrtool on PATH, which `make demo` provides.
+export PATH="$(dirname "$program"):$PATH"
 
 work=$(mktemp -d)
 export TMUX_TMPDIR=$work
