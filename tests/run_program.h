@@ -13,9 +13,9 @@ struct ProgramResult {
   std::string err;  ///< standard error
 };
 
-/// Runs `argv` (argv[0] a program of the build directory, such as "qvrinst", or an absolute
-/// path) in the
-/// directory `cwd`, with standard input from /dev/null, and waits for it.
+/// Runs `argv` in the directory `cwd`, with standard input from /dev/null, and waits for it.
+/// argv[0] is a program of the build directory ("qvrinst"), or a path, absolute or from `cwd`
+/// ("./QVRINST.EXE", as a user starts a package's own installer).
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd,
                          const std::vector<std::string>& env = {});
 
