@@ -66,7 +66,8 @@ int Dos::Open(const std::string& path, OpenMode mode, int& handle) {
   int error = LocateDosPath(*state_, path, located);
   if (error != 0) return Refuse(*state_, path, error);
   if (!located.exists) return Refuse(*state_, path, kFileNotFound);
-  // The reasons the host gives where DOS refuses first.
+  // DOS refuses these before the host is asked; the reason noted is the one the host gives
+  // (to anyone but root, for a file without write permission).
   if (located.entry.attr & kAttrDirectory) return HostResult(*state_, path, EISDIR);
   // Checked here, not left to the machine, because root could write the file anyway.
   if (mode != OpenMode::kRead && (located.entry.attr & kAttrReadOnly))
@@ -85,7 +86,7 @@ int CheckCreateAt(const DosState& state, const std::string& path, Located& locat
   int error = LocateDosPath(state, path, located);
   if (error != 0) return Refuse(state, path, error);
   if (!located.exists) return kDosOk;
-  // The reasons the host gives where DOS refuses first.
+  // Refused before the host is asked, with the host's reason, as Open does.
   if (located.entry.attr & kAttrDirectory) return HostResult(state, path, EISDIR);
   if (located.entry.attr & kAttrReadOnly) return HostResult(state, path, EACCES);
   return kDosOk;
