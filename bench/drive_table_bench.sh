@@ -52,8 +52,9 @@ measure() {
 
 # The build lists every directory, the marking screen is left with Q (nothing marked, so
 # nothing is asked or stored) and the main menu with D. The two take turns, so that a busy
-# machine slows both alike.
-cd "$work"
+# machine slows both alike. The scan runs inside drive C: a directory on no drive would be
+# scanned as drive A as well.
+cd "$work/tree"
 i=0
 while [ "$i" -lt "$rounds" ]; do
   measure scan "$qvrinst" --drive "C=$work/tree" --keys qd b

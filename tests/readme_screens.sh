@@ -38,10 +38,9 @@ chmod +x "$work/end.sh"
 capture() {  # capture NAME: the picture, in $work/NAME.txt
   local name=$1 package="$work/$1"
   "$build/qvrtool" demo "$package" >/dev/null
-  # The built installer in the package folder, as `make demo` starts the package's own copy:
-  # the same program, the same screens.
+  # The package's own installer, started in its folder as `make demo` starts it.
   local code=0
-  (cd "$package" && "$build/qvrinst" --keys "${keys[$name]}" --run-with "${run_with[$name]}" \
+  (cd "$package" && PATH="$build:$PATH" ./QVRINST.EXE --keys "${keys[$name]}" --run-with "${run_with[$name]}" \
      --screen "$work/$name.screen" >"$work/$name.out" 2>&1) || code=$?
   local file="$work/$name.screen"
   [[ ${picture[$name]} == shot ]] && file="$work/$name.screen.1"

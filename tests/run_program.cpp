@@ -26,7 +26,10 @@ ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string
     std::string path = std::string(QVR_BIN_DIR) + ":" + (getenv("PATH") ? getenv("PATH") : "");
     setenv("PATH", path.c_str(), 1);
     for (const auto& setting : env) putenv(const_cast<char*>(setting.c_str()));
-    std::string program = argv[0][0] == '/' ? argv[0] : std::string(QVR_BIN_DIR) + "/" + argv[0];
+    // A path is taken as a shell takes it, from `cwd`.
+    std::string program = argv[0].find('/') != std::string::npos
+                              ? argv[0]
+                              : std::string(QVR_BIN_DIR) + "/" + argv[0];
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);

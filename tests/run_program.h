@@ -13,9 +13,10 @@ struct ProgramResult {
   std::string err;  ///< standard error
 };
 
-/// Runs `argv` (argv[0] a program of the build directory, such as "qvrinst", or an absolute
-/// path) in the directory `cwd`, with standard input from /dev/null and the build directory
-/// first on PATH, and waits for it. `env` holds settings ("NAME=value") made after that.
+/// Runs `argv` in the directory `cwd`, with standard input from /dev/null and the build
+/// directory first on PATH, and waits for it. argv[0] is a program of the build directory
+/// ("qvrinst"), or a path, absolute or from `cwd` ("./QVRINST.EXE", as a user starts a
+/// package's own installer). `env` holds settings ("NAME=value") made after that.
 ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& cwd,
                          const std::vector<std::string>& env = {});
 

@@ -55,14 +55,14 @@ void FinishInstallation(App& app, StagedFiles& staged) {
 // installation ends without installing.
 void InstallSteps(App& app) {
   if (ReadStartDir(app.machine.dos, app.install.StartDir) == 1) {
-    ShowInstallError(app, 2, kNoCurrentDir, false);
+    ShowInstallError(app, 2, kNoCurrentDir, kGoOn);
     return;
   }
   InstallQuestions(app);
   if (app.install.InstallDir.empty()) return;
   MakeInstallDirs(app);
   if (!MasterFilePresent(app.machine.dos)) {
-    ShowInstallError(app, 3, kMasterNotFound, false);
+    ShowInstallError(app, 3, kMasterNotFound, kGoOn);
     return;
   }
   StagedFiles staged(app.machine.dos);

@@ -1,7 +1,5 @@
 #include "install/install_error.h"
 
-#include <string>
-
 namespace qvr {
 
 namespace {
@@ -18,7 +16,8 @@ const char* KindText(uint8_t kind) {
 
 }  // namespace
 
-void ShowInstallError(App& app, uint8_t kind, uint8_t code, bool halt) {
+void ShowInstallError(App& app, uint8_t kind, uint8_t code, InstallErrorEnd end,
+                      const std::string& reason) {
   app.screen.InputBuffer.clear();
   Console& console = app.machine.console;
   console.TextColor(app.screen.HighColor);
@@ -33,12 +32,12 @@ void ShowInstallError(App& app, uint8_t kind, uint8_t code, bool halt) {
   console.WriteLn(" (" + std::to_string(code) + ")");
   console.TextColor(kNoteColor);
   console.Write("Thank you for choosing QVR HST from Basalt Ridge Software.");
-  if (halt) {
+  if (end == kHalt) {
     PopScreen(app.screen, app.shell.WorkScreen);
     console.Window(1, 1, TextPage::kCols, TextPage::kRows);
     console.GotoXY(1, 24);
     SetCursor(app.screen, true);
-    throw ProgramExit{1};
+    throw ProgramExit{1, "Install error " + std::to_string(code) + ": " + reason};
   }
   app.machine.clock.Pause(2000);
 }

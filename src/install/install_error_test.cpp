@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/test_app.h"
-#include "platform/test_exit.h"
+#include "platform/run_error.h"
 
 namespace qvr {
 namespace {
@@ -30,7 +30,7 @@ TEST(ShowInstallErrorTest, PausingPathWritesKindTextCodeAndNote) {
     TestApp t;
     FillPage(t);
     t.app.screen.InputBuffer = "C:\\QVR";
-    ShowInstallError(t.app, c.kind, c.code, false);
+    ShowInstallError(t.app, c.kind, c.code, kGoOn);
     EXPECT_EQ(t.Text(1, 4, 80), std::string(80, '#'));  // above the error window
     EXPECT_EQ(t.Text(1, 5, 80), std::string(80, ' '));
     EXPECT_EQ(t.Text(1, 6, 80), std::string(80, ' '));
@@ -53,7 +53,14 @@ TEST(ShowInstallErrorTest, HaltingPathRestoresWorkScreenAndEndsWithCodeOne) {
   TextPage saved = t.machine.page;
   WriteAt(t.app.screen, "install window", 3, 7, 0x0A);
   SetCursor(t.app.screen, false);
-  EXPECT_EQ(ExitCodeOf([&] { ShowInstallError(t.app, 2, 3, true); }), 1);
+  std::string message;
+  try {
+    ShowInstallError(t.app, 2, 3, kHalt, "QUIVER_R.HST lists 11 members");
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 1);
+    message = exit.message;
+  }
+  EXPECT_EQ(message, "Install error 3: QUIVER_R.HST lists 11 members");
   EXPECT_EQ(t.machine.page.bytes, saved.bytes);
   EXPECT_EQ(t.app.shell.WorkScreen, nullptr);
   EXPECT_EQ(t.machine.console.Left(), 1);

@@ -6,6 +6,7 @@
 
 #include "install/install_error.h"
 #include "platform/copy_progress.h"
+#include "platform/quote.h"
 #include "platform/run_error.h"
 
 namespace qvr {
@@ -58,6 +59,19 @@ bool SameHostEntry(const Dos& dos, const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(host_a, host_b, error);
 }
 
+// What a DOS call that failed with `error` was about, for the line that explains a halting
+// install error: "cannot create C:\QVR\X.TXT: Permission denied". The reason is the one the
+// DOS layer noted, or the number's meaning where the refusal was the caller's own.
+std::string CannotText(const Dos& dos, const char* doing, const std::string& path, int error) {
+  DosFailure failure = dos.LastFailure();
+  if (failure.error != error) failure = DosFailure{error, path, 0};
+  return std::string("cannot ") + doing + " " + QuoteInput(path) + ": " + failure.Reason();
+}
+
+std::string DamagedText(const std::string& what) {
+  return std::string(kMasterFileName) + " is damaged: " + what;
+}
+
 // Opens the master file afresh for one member and checks that the entry's data lies in it,
 // so that a damaged master file is refused before anything of the member is written.
 int OpenMemberData(App& app, const MemberEntry& entry) {
@@ -68,9 +82,20 @@ int OpenMemberData(App& app, const MemberEntry& entry) {
   CheckIo(dos.FileSize(master, master_size));
   if (!MemberDataInside(entry, master_size)) {
     CheckIo(dos.Close(master));
-    ShowInstallError(app, 2, kMasterDamaged, true);
+    ShowInstallError(app, 2, kMasterDamaged, kHalt,
+                     DamagedText("the data of member " + QuoteInput(entry.Name.Text()) +
+                                 " does not lie inside it"));
   }
   return master;
+}
+
+// Empty when a member may be unpacked under its name; else why not.
+std::string MemberNameRefusal(const Dos& dos, const std::string& name, const std::string& target) {
+  std::string problem = MemberNameProblem(name);
+  // Putting a member in place of the master file would take the master file away.
+  if (problem.empty() && SameHostEntry(dos, target, kMasterFileName))
+    problem = std::string("would take the place of ") + kMasterFileName;
+  return problem.empty() ? "" : "member name " + QuoteInput(name) + " " + problem;
 }
 
 }  // namespace
@@ -78,14 +103,18 @@ int OpenMemberData(App& app, const MemberEntry& entry) {
 MemberTable ReadMemberTable(App& app) {
   Dos& dos = app.machine.dos;
   int master = 0;
-  if (dos.Open(kMasterFileName, OpenMode::kReadWrite, master) != 0)
-    ShowInstallError(app, 3, kMasterNotOpened, true);
+  if (int error = dos.Open(kMasterFileName, OpenMode::kReadWrite, master))
+    ShowInstallError(app, 3, kMasterNotOpened, kHalt,
+                     CannotText(dos, "open", kMasterFileName, error));
   MemberTable table;
   table.Slots[0] = ReadRecord(dos, master);
   table.MemberCount = table.Slots[0].Count;
   if (table.MemberCount > kMaxMembers) {
     CheckIo(dos.Close(master));
-    ShowInstallError(app, 2, kTooManyMembers, true);
+    ShowInstallError(app, 2, kTooManyMembers, kHalt,
+                     std::string(kMasterFileName) + " lists " +
+                         std::to_string(table.MemberCount) + " members, more than the " +
+                         std::to_string(kMaxMembers) + " it may hold");
   }
   PrintCountLine(app, table.MemberCount);
   for (int k = 2; k <= table.MemberCount; ++k) table.Slots[k - 1] = ReadRecord(dos, master);
@@ -98,15 +127,16 @@ void ExtractMember(App& app, const MemberTable& table, int index, StagedFiles& s
   const std::string name = entry.Name.Text();
   Dos& dos = app.machine.dos;
   const std::string target = app.install.InstallDir + name;
-  // Putting a member in place of the master file would take the master file away.
-  if (!MemberNameProblem(name).empty() || SameHostEntry(dos, target, kMasterFileName))
-    ShowInstallError(app, 2, kMemberNameOutside, true);
+  const std::string refusal = MemberNameRefusal(dos, name, target);
+  if (!refusal.empty()) ShowInstallError(app, 2, kMemberNameOutside, kHalt, refusal);
   int master = OpenMemberData(app, entry);
   int output = 0;
   std::string staged_path;
-  if (staged.Create(target, output, staged_path) != 0) {
+  if (int error = staged.Create(target, output, staged_path)) {
+    // Said before the close, whose outcome the DOS layer notes in its place.
+    const std::string why = CannotText(dos, "create", target, error);
     CheckIo(dos.Close(master));
-    ShowInstallError(app, 2, kMemberNotCreated, true);
+    ShowInstallError(app, 2, kMemberNotCreated, kHalt, why);
   }
   CheckIo(dos.Seek(master, entry.Offset));
   int64_t missing = CopyRun(app, master, output, entry.Size, target);
@@ -114,7 +144,9 @@ void ExtractMember(App& app, const MemberTable& table, int index, StagedFiles& s
   CheckIo(dos.Close(master));
   // The master file ended early after all; the half member goes with the rest of the
   // staged files.
-  if (missing > 0) ShowInstallError(app, 2, kMasterDamaged, true);
+  if (missing > 0)
+    ShowInstallError(app, 2, kMasterDamaged, kHalt,
+                     DamagedText("it ends inside member " + QuoteInput(name)));
   SetFileStamp(app.machine.dos, staged_path, entry.Time);
 }
 
@@ -164,10 +196,14 @@ void CopyToInstallDir(App& app, const std::string& fileName, StagedFiles& staged
   dos.FindFirst(fileName, kAttrAny, found);  // a missing file fails at the open below
   int copy = 0;
   std::string staged_path;
-  if (staged.Create(app.install.InstallDir + fileName, copy, staged_path) != 0)
-    ShowInstallError(app, 2, kCopyNotCreated, true);
+  const std::string target = app.install.InstallDir + fileName;
+  if (int error = staged.Create(target, copy, staged_path))
+    ShowInstallError(app, 2, kCopyNotCreated, kHalt, CannotText(dos, "create", target, error));
   int source = 0;
-  CheckIo(dos.Open(fileName, OpenMode::kReadWrite, source));
+  // Only read, so opened for reading alone: the installer's own file is the running program
+  // when it was started from the package, which the host lets nobody open for writing, and
+  // it may be read-only, as files copied from a CD or an archive are.
+  CheckIo(dos.Open(fileName, OpenMode::kRead, source));
   int64_t size = 0;
   CheckIo(dos.FileSize(source, size));
   CopyRun(app, source, copy, size, app.install.InstallDir + fileName);

@@ -181,6 +181,16 @@ TEST_F(MasterFileTest, NoInstallerCopyWhenInstallingIntoTheStartDirectory) {
   EXPECT_FALSE(fs::exists(root_ + "/QVR/QVRINST.EXE"));
 }
 
+// The installer's own file is only read: a read-only one (copied from a CD or an archive)
+// installs like any other.
+TEST_F(MasterFileTest, AReadOnlyInstallerIsCopiedWithItsStamp) {
+  fs::permissions(root_ + "/QVRINST.EXE", fs::perms::owner_read | fs::perms::group_read);
+  WriteHostFile("QUIVER_R.HST", PackMembers({{"A.TXT", "a"}}, 1));
+  ASSERT_EQ(Install(), 0);
+  EXPECT_EQ(ReadHostFile("QVR/QVRINST.EXE"), kInstallerBytes);
+  EXPECT_EQ(HostStamp("QVR/QVRINST.EXE"), kInstallerStamp);
+}
+
 TEST_F(MasterFileTest, ElevenMembersEndWithCodeThreeBeforeAnythingIsWritten) {
   std::vector<Member> members;
   for (int i = 0; i < 11; ++i) members.push_back({"M" + std::to_string(i), "data"});

@@ -45,13 +45,9 @@ int StagedFiles::Create(const std::string& target, int& handle, std::string& sta
 }
 
 void StagedFiles::Commit() {
-  for (Entry& entry : entries_) {
-    int error = PutInPlace(entry);
-    if (error != 0) {
-      RollBack();
-      CheckIo(error);
-    }
-  }
+  // A failure is the run-time error; the destructor rolls back as it unwinds, which leaves
+  // the DOS layer's note of what failed for the error report.
+  for (Entry& entry : entries_) CheckIo(PutInPlace(entry));
 }
 
 void StagedFiles::Finish() {

@@ -25,7 +25,8 @@ class StagedFiles {
   /// missing directory, a directory or read-only file of that name.
   int Create(const std::string& target, int& handle, std::string& staged_path);
   /// Puts every staged file in place, in the order they were created (a later file of the same
-  /// name wins). A failure rolls back what was done and ends with the run-time error.
+  /// name wins). A failure ends with the run-time error, and the set rolls back what was done
+  /// as it is left by it.
   void Commit();
   /// Lets the committed files stay for good and removes the old ones they replaced.
   void Finish();

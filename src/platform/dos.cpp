@@ -51,15 +51,36 @@ std::string CurrentNativeDirectory(FileSystem& files) {
   return files.RealPath(".", real) == 0 ? real : std::string();
 }
 
+// The drive that holds a host directory, the deepest mapping winning; -1 for none.
+int DriveHolding(const DosState& state, const std::string& dir) {
+  int best = -1;
+  for (int d = 0; d < 26; ++d) {
+    if (!state.drives[d] || dir.empty() || !IsInsideDir(state.drives[d]->root, dir)) continue;
+    if (best < 0 || state.drives[d]->root.size() > state.drives[best]->root.size()) best = d;
+  }
+  return best;
+}
+
+// Maps the host's current directory when no drive holds it: as A, where DOS had the floppy
+// a package was installed from, or when A is taken as the first free letter from B on that
+// the LASTDRIVE asked for admits. Nothing is mapped when the directory cannot be read or no
+// letter is free: the start then falls back as if it had not been asked.
+void MapCurrentDirectory(DosState& state, char lastdrive) {
+  std::string cwd = CurrentNativeDirectory(state.file_system);
+  if (cwd.empty() || DriveHolding(state, cwd) >= 0) return;
+  const int last = lastdrive == 0 ? 25 : UpperAscii(lastdrive) - 'A';
+  for (int d = 0; d <= last && d < 26; ++d) {
+    if (state.drives[d]) continue;
+    state.drives[d] = DosDrive{cwd, {}};
+    return;
+  }
+}
+
 // Starts in the machine's current directory when a drive holds it (the deepest mapping wins),
 // else in the root of C, or of the first drive when C is not mapped.
 void FollowCurrentDirectory(DosState& state) {
   std::string cwd = CurrentNativeDirectory(state.file_system);
-  int best = -1;
-  for (int d = 0; d < 26; ++d) {
-    if (!state.drives[d] || cwd.empty() || !IsInsideDir(state.drives[d]->root, cwd)) continue;
-    if (best < 0 || state.drives[d]->root.size() > state.drives[best]->root.size()) best = d;
-  }
+  int best = DriveHolding(state, cwd);
   if (best >= 0) {
     state.current_drive = best;
     state.drives[best]->dir = DosNamesBelow(state, state.drives[best]->root, cwd);
@@ -134,6 +155,8 @@ std::string Dos::Configure(const Config& config) {
     drives['C'] = cwd;
   }
   std::string error = MapDrives(*state_, drives);
+  if (error.empty() && config.off_drive_dir == OffDriveDir::kMapAsDrive)
+    MapCurrentDirectory(*state_, config.lastdrive);
   if (error.empty()) error = SetDriveCount(*state_, config.lastdrive);
   if (!error.empty()) {
     state_->drives = {};
@@ -158,14 +181,16 @@ int Dos::GetDir(int drive, std::string& path) const {
 }
 
 int Dos::ChangeDir(const std::string& path) {
+  ForgetFailure(*state_);
   DosPath parsed;
   int error = ParseDosPath(*state_, path, false, parsed);
-  if (error != 0) return error;
+  if (error != 0) return Refuse(*state_, path, error);
   if (!parsed.drive_only) {
     Located located;
     error = Locate(*state_, parsed, located);
-    if (error != 0) return error;
-    if (!located.exists || !(located.entry.attr & kAttrDirectory)) return kPathNotFound;
+    if (error == 0 && (!located.exists || !(located.entry.attr & kAttrDirectory)))
+      error = kPathNotFound;
+    if (error != 0) return Refuse(*state_, path, error);
     state_->drives[parsed.drive]->dir = parsed.parts;
   }
   if (parsed.has_drive) state_->current_drive = parsed.drive;
@@ -175,20 +200,24 @@ int Dos::ChangeDir(const std::string& path) {
 void Dos::SetExecHooks(ExecHooks* hooks) { state_->hooks = hooks; }
 
 int Dos::NativePath(const std::string& dos_path, std::string& native_path) const {
+  ForgetFailure(*state_);
   Located located;
   int error = LocateDosPath(*state_, dos_path, located);
-  if (error != 0) return error;
+  if (error != 0) return Refuse(*state_, dos_path, error);
   native_path = located.native_path;
   return kDosOk;
 }
 
 int Dos::FullPath(const std::string& dos_path, std::string& full_path) const {
+  ForgetFailure(*state_);
   DosPath parsed;
   int error = ParseDosPath(*state_, dos_path, false, parsed);
-  if (error != 0) return error;
+  if (error != 0) return Refuse(*state_, dos_path, error);
   full_path = DriveText(parsed.drive, parsed.parts);
   return kDosOk;
 }
+
+const DosFailure& Dos::LastFailure() const { return state_->failure; }
 
 std::string Dos::CurrentPath() const {
   std::string path = DriveText(state_->current_drive, {});
@@ -218,7 +247,8 @@ int DosErrorFromErrno(int native_errno, bool parent_missing) {
     case EFBIG:  // a file size limit is a full disk to the program
       return kDiskWriteError;
     default:
-      // EACCES, EPERM, EROFS, EISDIR and whatever else the machine refuses.
+      // EACCES, EPERM, EROFS, EISDIR, ETXTBSY (a running program's file opened for writing)
+      // and whatever else the host refuses.
       return kAccessDenied;
   }
 }

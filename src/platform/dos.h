@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dos_errors.h"
+#include "platform/dos_failure.h"
 #include "platform/file_system.h"
 #include "platform/little_endian.h"
 
@@ -47,10 +48,18 @@ struct FindBuffer {
 /// afresh).
 class Dos {
  public:
+  /// What becomes of the host's current directory when it lies on no mapped drive.
+  enum class OffDriveDir : uint8_t {
+    kStartOnC,    ///< it stays off the drives; DOS starts in the root of C
+    kMapAsDrive,  ///< it is mapped as A (or the first free letter from B on) and is current
+  };
   struct Config {
     std::map<char, std::string> drives;  ///< upper-case letter -> machine directory
     char lastdrive = 0;                  ///< 0: E or the highest mapped letter, whichever later
     std::string run_with;                ///< empty: run machine files directly
+    /// The programs map it, so that a package is installed from its own folder; tests that
+    /// map only their own directories keep to them.
+    OffDriveDir off_drive_dir = OffDriveDir::kStartOnC;
   };
 
   /// Works on `files`: the machine's own, or a stand-in of a test.
@@ -61,8 +70,10 @@ class Dos {
 
   /// Maps the drives; an empty map maps C to the machine's current directory. The current
   /// drive and directory follow the machine's current directory when it lies inside a mapped
-  /// drive, else C:\. Returns an error text (empty when all is well), e.g. for a directory
-  /// that does not exist.
+  /// drive, or when it is mapped as a drive of its own (OffDriveDir); else they are C:\ (the
+  /// first drive's root when C is not mapped), also when that directory cannot be read or all
+  /// the letters that LASTDRIVE admits are taken. Returns an error text (empty when all is
+  /// well), e.g. for a directory that does not exist.
   std::string Configure(const Config& config);
 
   // Drives and directories.
@@ -149,6 +160,11 @@ class Dos {
   std::string CurrentPath() const;
   /// The file system DOS works on, for a caller's own work on machine paths beside it.
   FileSystem& Files();
+  /// How the latest file operation ended: its DOS error (kDosOk when it succeeded), the file
+  /// and the host's errno, for a message that says which file and why. The operations on
+  /// files, directories and paths note it; starting programs and searches do not. A failure
+  /// met while an exception unwinds the stack (clean-up on the way out) leaves it alone.
+  const DosFailure& LastFailure() const;
 
  private:
   struct State;

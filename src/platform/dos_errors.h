@@ -11,6 +11,8 @@ enum DosError : int {
   kAccessDenied = 5,
   kInvalidHandle = 6,
   kInvalidDrive = 15,
+  kRemoveCurrentDir = 16,
+  kNotSameDevice = 17,
   kNoMoreFiles = 18,
   kReadPastEof = 100,
   kDiskWriteError = 101,

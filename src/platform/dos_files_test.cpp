@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 #include "platform/dos.h"
 #include "platform/end_request.h"
@@ -225,6 +226,98 @@ TEST(DosCopyEndTest, AnEndRequestStopsALongCopyBetweenItsSteps) {
     EXPECT_EQ(target.size(), c.bytes) << c.signal_number;
     EXPECT_TRUE(target == source.substr(0, c.bytes)) << c.signal_number;
   }
+}
+
+// What LastFailure holds after one operation: its error, the file and the host's reason.
+struct Noted {
+  int error;
+  std::string path;
+  int host_errno;
+};
+
+void ExpectNoted(const Dos& dos, const Noted& noted, const std::string& what) {
+  EXPECT_EQ(dos.LastFailure().error, noted.error) << what;
+  EXPECT_EQ(dos.LastFailure().path, noted.path) << what;
+  EXPECT_EQ(dos.LastFailure().host_errno, noted.host_errno) << what;
+}
+
+TEST_F(DosFaultTest, EachFileOperationNotesWhichFileFailedAndWhy) {
+  fs::permissions(Native("OLD.TXT"), fs::perms::owner_read);
+  WriteFile(Native("RUN.EXE"), "a running program");
+  int reader = 0;
+  ASSERT_EQ(dos_.Open("C:\\OLD.TXT", OpenMode::kRead, reader), 0);
+  struct Case {
+    const char* what;
+    std::function<int()> operation;
+    Noted noted;
+  } cases[] = {
+      {"open of a missing file", [&] { int h; return dos_.Open("C:\\NONE.TXT", OpenMode::kRead, h); },
+       {kFileNotFound, "C:\\NONE.TXT", 0}},
+      // DOS refuses a read-only file before the host is asked, for root too, with the
+      // host's reason.
+      {"open of a read-only file for writing",
+       [&] { int h; return dos_.Open("C:\\OLD.TXT", OpenMode::kReadWrite, h); },
+       {kAccessDenied, "C:\\OLD.TXT", EACCES}},
+      {"open that the host refuses",
+       [&] {
+         files_.FailCall(FileCall::kOpen, 1, ETXTBSY);
+         int h;
+         return dos_.Open("RUN.EXE", OpenMode::kReadWrite, h);
+       },
+       {kAccessDenied, "RUN.EXE", ETXTBSY}},
+      {"create in a missing directory", [&] { int h; return dos_.Create("C:\\NO\\X.TXT", h); },
+       {kPathNotFound, "C:\\NO\\X.TXT", 0}},
+      {"create over a directory", [&] { int h; return dos_.Create("C:\\DIR", h); },
+       {kAccessDenied, "C:\\DIR", EISDIR}},
+      {"write to a file open for reading",
+       [&] { size_t n; return dos_.Write(reader, "x", 1, n); },
+       {kAccessDenied, "C:\\OLD.TXT", 0}},
+      {"read on a closed handle", [&] { size_t n; char b; return dos_.Read(19, &b, 1, n); },
+       {kInvalidHandle, "handle 19", 0}},
+      {"change to a missing directory", [&] { return dos_.ChangeDir("C:\\NONE"); },
+       {kPathNotFound, "C:\\NONE", 0}},
+      {"rename onto a taken name", [&] { return dos_.Rename("C:\\DIR", "C:\\OLD.TXT"); },
+       {kAccessDenied, "C:\\OLD.TXT", EEXIST}},
+      {"a success forgets the failure before it", [&] { return dos_.ChangeDir("C:\\DIR"); },
+       {kDosOk, "", 0}},
+  };
+  for (auto& c : cases) {
+    int error = c.operation();
+    EXPECT_EQ(error, c.noted.error) << c.what;
+    ExpectNoted(dos_, c.noted, c.what);
+  }
+}
+
+TEST_F(DosFaultTest, AHostFailureOfAnOpenHandleNamesTheFileItWasOpenedAs) {
+  int handle = 0;
+  ASSERT_EQ(dos_.Create("c:new.dat", handle), 0);
+  files_.FailCall(FileCall::kWrite, 1, ENOSPC);
+  size_t written = 0;
+  EXPECT_EQ(dos_.Write(handle, "data", 4, written), kDiskWriteError);
+  ExpectNoted(dos_, {kDiskWriteError, "c:new.dat", ENOSPC}, "write");
+  EXPECT_EQ(dos_.LastFailure().Text(), "c:new.dat: No space left on device");
+  files_.FailCall(FileCall::kClose, 1, EIO);
+  EXPECT_EQ(dos_.Close(handle), kAccessDenied);
+  ExpectNoted(dos_, {kAccessDenied, "c:new.dat", EIO}, "close");
+}
+
+// Clean-up after a failure (a destructor undoing half-done work) must not replace the failure
+// that the error report is about.
+TEST_F(DosFaultTest, FailuresWhileAnExceptionUnwindsLeaveTheNotedOneAlone) {
+  struct Undo {
+    Dos& dos;
+    ~Undo() {
+      dos.Delete("C:\\NONE.TXT");
+      dos.ChangeDir("C:\\DIR");
+    }
+  };
+  try {
+    Undo undo{dos_};
+    int handle = 0;
+    if (dos_.Open("C:\\MISSING.TXT", OpenMode::kRead, handle) != 0) throw std::runtime_error("");
+  } catch (const std::runtime_error&) {
+  }
+  ExpectNoted(dos_, {kFileNotFound, "C:\\MISSING.TXT", 0}, "after the clean-up");
 }
 
 }  // namespace

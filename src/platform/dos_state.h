@@ -11,6 +11,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_dir_cache.h"
+#include "platform/dos_failure.h"
 #include "platform/file_system.h"
 
 namespace qvr {
@@ -35,6 +36,7 @@ struct DosDrive {
 struct DosFile {
   int fd = -1;
   OpenMode mode = OpenMode::kRead;
+  std::string path;  ///< as the program named it, for the failures of later operations
   /// A stamp set through the handle; later writes would move the machine's time, so it is put
   /// back when the file is closed, as DOS keeps a set stamp.
   std::optional<uint32_t> stamp;
@@ -61,6 +63,8 @@ struct DosState {
   std::map<uint32_t, std::vector<DosEntry>> searches;
   uint32_t next_search_id = 1;
   Dos::ExecHooks* hooks = nullptr;
+  /// How the latest file operation failed; noted by lookups too, which are logically const.
+  mutable DosFailure failure;
 };
 
 struct Dos::State : DosState {
@@ -101,5 +105,16 @@ std::string JoinNativePath(const std::string& dir, const std::string& name);
 
 // Files.
 void CloseAllFiles(DosState& state);
+
+// Failures (Dos::LastFailure). Clean-up on the way out of a failure, while an exception
+// unwinds the stack, neither notes nor forgets anything: the failure being reported stays.
+/// Begins a file operation: the failure of the one before is forgotten.
+void ForgetFailure(const DosState& state);
+/// Notes that DOS refused an operation on `path` by its own rules; returns `error`.
+int Refuse(const DosState& state, const std::string& path, int error);
+/// The host's result of an operation on `path` as a DOS error: 0 stays 0; an errno is noted
+/// as the reason and mapped (`parent_missing` turns ENOENT into error 3).
+int HostResult(const DosState& state, const std::string& path, int host_errno,
+               bool parent_missing = false);
 
 }  // namespace qvr

@@ -153,6 +153,67 @@ TEST_F(DosTest, StartsInTheHostDirectoryOnTheDeepestDrive) {
   EXPECT_EQ(native_path, Native("deep/Long Name"));
 }
 
+// A package is installed from its own folder, which need not lie on the drives mapped for
+// the installation (DOSBox's C:, say): that folder becomes a drive of its own and is current.
+TEST_F(DosTest, AHostDirectoryOffTheDrivesIsMappedAsAFreeLetter) {
+  std::map<char, std::string> all;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) all[letter] = root_;
+  std::map<char, std::string> a_to_e = {
+      {'A', root_}, {'B', root_}, {'C', root_}, {'D', root_}, {'E', root_}};
+  struct Case {
+    const char* what;
+    std::map<char, std::string> drives;
+    char lastdrive;
+    std::string current;  ///< the start; its letter maps the host directory unless it is C
+    int letters;          ///< the number of drive letters selecting a drive reports
+  } cases[] = {
+      {"A free", {{'C', root_}}, 0, "A:\\", 5},
+      {"A taken", {{'A', root_}, {'C', root_}}, 0, "B:\\", 5},
+      {"past E", a_to_e, 0, "F:\\", 6},
+      {"lastdrive admits a letter", {{'A', root_}, {'B', root_}}, 'D', "C:\\", 4},
+      {"lastdrive admits none", {{'A', root_}, {'B', root_}, {'C', root_}}, 'C', "C:\\", 3},
+      {"all 26 taken", all, 0, "C:\\", 26},
+  };
+  const std::string saved = fs::current_path().string();
+  fs::current_path(base_ + "/outside");
+  for (const Case& c : cases) {
+    ASSERT_EQ(dos_.Configure({c.drives, c.lastdrive, "", Dos::OffDriveDir::kMapAsDrive}), "")
+        << c.what;
+    EXPECT_EQ(dos_.CurrentPath(), c.current) << c.what;
+    EXPECT_EQ(dos_.SelectDrive(dos_.CurrentDrive()), c.letters) << c.what;
+    std::string native_path;
+    ASSERT_EQ(dos_.NativePath(c.current, native_path), 0) << c.what;
+    const bool mapped = !c.drives.count(c.current[0]);
+    EXPECT_EQ(native_path, mapped ? base_ + "/outside" : root_) << c.what;
+  }
+  fs::current_path(saved);
+}
+
+TEST_F(DosTest, AHostDirectoryOnADriveOrUnreadableMapsNothing) {
+  MakeHostDir("pkg");
+  const std::string saved = fs::current_path().string();
+  struct Case {
+    const char* what;
+    std::string host_dir;
+    bool removed;  ///< the directory is gone: the host cannot say where it stands
+    std::string current;
+  } cases[] = {
+      {"inside C", Native("pkg"), false, "C:\\PKG\\"},
+      {"removed", base_ + "/gone", true, "C:\\"},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(c.host_dir);
+    fs::current_path(c.host_dir);
+    if (c.removed) fs::remove(c.host_dir);
+    ASSERT_EQ(dos_.Configure({{{'C', root_}}, 0, "", Dos::OffDriveDir::kMapAsDrive}), "")
+        << c.what;
+    EXPECT_EQ(dos_.CurrentPath(), c.current) << c.what;
+    std::string path;
+    EXPECT_EQ(dos_.GetDir(1, path), kInvalidDrive) << c.what;  // A stays unmapped
+  }
+  fs::current_path(saved);
+}
+
 TEST_F(DosTest, FindsHostNamesWhateverTheirCase) {
   Put("ReadMe.txt", "readme");
   Put("Data/Sub1/file.BIN", "binary");
@@ -659,6 +720,7 @@ TEST(DosErrors, HostErrorsMapToDosNumbers) {
       {ENOENT, false, 2}, {ENOENT, true, 3}, {ENOTDIR, false, 3},  {EACCES, false, 5},
       {EPERM, false, 5},  {EROFS, false, 5}, {EISDIR, false, 5},   {EMFILE, false, 4},
       {ENFILE, false, 4}, {EBADF, false, 6}, {ENOSPC, false, 101}, {EFBIG, false, 101}, {EIO, false, 5},
+      {ETXTBSY, false, 5},  // a running program's file, opened for writing
   };
   for (const Case& c : cases) EXPECT_EQ(DosErrorFromErrno(c.native_errno, c.parent_missing), c.dos);
 }

@@ -18,7 +18,7 @@ std::string RunError::ReportLine() const {
 }
 
 void CheckIo(int error, SourceLocation loc) {
-  if (error != 0) throw RunError(error, loc);
+  if (error != 0) throw RunError(error, loc, RunErrorSource::kDosCall);
 }
 
 }  // namespace qvr

@@ -18,19 +18,26 @@ struct SourceLocation {
   }
 };
 
+/// Where a run-time error's number comes from: the result of a DOS call, checked by CheckIo
+/// (the DOS layer noted which file failed and why), or a finding of the run time's own (a
+/// record read short, the printer).
+enum class RunErrorSource : uint8_t { kRunTime, kDosCall };
+
 /// The run-time error report: an unchecked file operation that failed. `main` catches it,
 /// shuts the screen down, writes the report line and exits with the error number.
 struct RunError {
   int code;
   SourceLocation where;
-  explicit RunError(int error_code, SourceLocation loc = SourceLocation::Current())
-      : code(error_code), where(loc) {}
+  RunErrorSource source;
+  explicit RunError(int error_code, SourceLocation loc = SourceLocation::Current(),
+                    RunErrorSource from = RunErrorSource::kRunTime)
+      : code(error_code), where(loc), source(from) {}
   /// "Runtime error N at SSSS:OOOO." The location is made from the source file and line, so
   /// that the same fault reports the same place.
   std::string ReportLine() const;
 };
 
-/// Throws a RunError when `error` is not 0: the run time's check after a file operation.
+/// Throws a RunError when `error` is not 0: the run time's check after a DOS call.
 void CheckIo(int error, SourceLocation loc = SourceLocation::Current());
 
 /// The program ends now with this exit code (a halting error screen, a fatal error): unwinds

@@ -71,6 +71,15 @@ std::string ConnectKeys(const Options& options, Machine& machine, Frontend* term
   return "";
 }
 
+// The report line; under it the file and the reason, when the number is a DOS call's result
+// and the DOS layer noted that failure.
+std::string RunErrorReport(const RunError& error, const DosFailure& failure) {
+  std::string report = error.ReportLine();
+  if (error.source == RunErrorSource::kDosCall && failure.error == error.code)
+    report += "\n" + failure.Text();
+  return report;
+}
+
 int RunBody(Machine& machine, const std::function<int(Machine&)>& body, std::string& report) {
   try {
     return body(machine);
@@ -78,7 +87,7 @@ int RunBody(Machine& machine, const std::function<int(Machine&)>& body, std::str
     report = exit.message;
     return exit.code;
   } catch (const RunError& error) {
-    report = error.ReportLine();
+    report = RunErrorReport(error, machine.dos.LastFailure());
     return error.code;
   } catch (const KeyScriptEnded& ended) {
     report = ended.message;
@@ -95,7 +104,8 @@ int RunGuarded(const Options& options, const std::function<int(Machine&)>& body,
   Machine machine(options.headless,
                   options.printer.empty() ? Printer::kDefaultTarget : options.printer);
   if (options.mono) machine.page.video_mode = 7;
-  std::string error = machine.dos.Configure({options.drives, options.lastdrive, options.run_with});
+  std::string error = machine.dos.Configure(
+      {options.drives, options.lastdrive, options.run_with, Dos::OffDriveDir::kMapAsDrive});
   std::unique_ptr<Frontend> terminal;
   if (error.empty() && !options.headless && open_terminal)
     terminal = open_terminal(options.mono, error);

@@ -93,6 +93,35 @@ TEST(RunOnMachineTest, AFatalEndKeepsItsScreenInTheScreenFiles) {
   EXPECT_NE(text.find("\n Q\n"), std::string::npos) << text;  // the screen stays as ordered
 }
 
+// The report line is followed by the file and the reason where the number is a DOS call's
+// result; a number the run time found itself has nothing more to say, even when a DOS call
+// with that number failed and was let pass just before.
+TEST(RunOnMachineTest, ARunTimeErrorOfADosCallNamesTheFileAndTheReason) {
+  TempDir dir;
+  WriteFile(dir / "RUN.EXE", "a program");
+  std::filesystem::permissions(dir / "RUN.EXE", std::filesystem::perms::owner_read);
+  Options options = Headless("");
+  options.drives = {{'C', dir.path}};
+  struct Case {
+    const char* what;
+    bool checked;  // CheckIo's report, or the run time's own
+    const char* second_line;
+  } cases[] = {{"checked", true, "C:\\RUN.EXE: Permission denied\n"}, {"own", false, ""}};
+  for (const Case& c : cases) {
+    RunResult run = RunCapturingErrors(options, [&](Machine& machine) -> int {
+      int handle = -1;
+      int error = machine.dos.Open("C:\\RUN.EXE", OpenMode::kReadWrite, handle);
+      if (c.checked) CheckIo(error);
+      throw RunError(kAccessDenied);
+    });
+    EXPECT_EQ(run.code, kAccessDenied) << c.what;
+    const size_t end = run.err.find('\n');
+    ASSERT_NE(end, std::string::npos) << c.what;
+    EXPECT_EQ(run.err.rfind("Runtime error 5 at ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.substr(end + 1), c.second_line) << c.what;
+  }
+}
+
 // Both programs run through here: a file size limit must fail their writes as a full disk,
 // not end them with SIGXFSZ (which would end this test program too).
 TEST(RunOnMachineTest, FileSizeLimitIsTheFullDiskError) {
@@ -115,6 +144,7 @@ TEST(RunOnMachineTest, FileSizeLimitIsTheFullDiskError) {
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(run.code, kDiskWriteError);
   EXPECT_EQ(run.err.rfind("Runtime error 101 at ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(".\nC:\\BIG.DAT: File too large\n"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -141,11 +141,13 @@ highlight_is() { [ "$(highlighted_row "$1")" = "$2" ]; }
 
 # start SESSION COLS ROWS ARGS...: a shell in a pane of that size runs the installer, then
 # reports its exit code and whether the terminal modes are as before. With job_control=off the shell
-# runs it without job control, so that a stopped installer stays in the foreground.
+# runs it without job control, so that a stopped installer stays in the foreground. The shell
+# stands in $cwd (default: here), as the installer starts in the drive that holds it (a folder
+# on no drive is drive A); $program may name another installer (a package's ./QVRINST.EXE).
 start() {
   local session=$1 cols=$2 rows=$3
   shift 3
-  tm new-session -d -s "$session" -x "$cols" -y "$rows" \
+  tm new-session -d -s "$session" -x "$cols" -y "$rows" -c "${cwd:-$PWD}" \
     "env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i"
   local line
   # The installer's process id goes to SESSION.pid, for the signal checks.
@@ -257,7 +259,7 @@ fi
 # Entry B on a small mapped tree: the marking screen, a mark, the save question answered N,
 # back to the menu; the work file is gone afterwards.
 mkdir -p "$work/tree/DOS" "$work/tree/UTIL"
-start drive 80 25 --drive "C=$work/tree" b
+cwd=$work/tree start drive 80 25 --drive "C=$work/tree" b
 if wait_for 5 pane_has drive "Stored =   0"; then
   pane_has drive "Building QVR Drive Configuration Table From C" || fail "drive: no build box title"
   screen drive | sed -n 3p | grep -qF "2... C:\\DOS" || fail "drive: row 3 lacks entry 2, C:\\DOS"
@@ -276,7 +278,7 @@ else
 fi
 
 # Ctrl-C in the marking screen ends the program, and the work file goes with it.
-start drivec 80 25 --drive "C=$work/tree" b
+cwd=$work/tree start drivec 80 25 --drive "C=$work/tree" b
 if wait_for 5 pane_has drivec "Stored =   0"; then
   [ -e "$work/tree/QVRDRV.TBL" ] || fail "drivec: no QVRDRV.TBL while the paths are marked"
   tm send-keys -t drivec C-c
@@ -390,7 +392,7 @@ stop_in_copy() {
 for case in "copyint INT 130" "copyterm TERM 143" "copyhup HUP 129"; do
   read -r session signal code <<<"$case"
   rm -rf "$big/pkg/QVR"
-  job_control=off start "$session" 80 25 --drive "C=$big/pkg"
+  job_control=off cwd=$big/pkg start "$session" 80 25 --drive "C=$big/pkg"
   if ! wait_for 5 title_shown "$session"; then
     fail "$session: no title screen"
   elif install_to_qvr "$session"; then
@@ -409,8 +411,8 @@ done
 # Headless the installer takes the signals as well: it ends in the copy with the signal's code
 # and still writes its screen file, which it would not if the signal had killed it.
 rm -rf "$big/pkg/QVR"
-"$program" --drive "C=$big/pkg" --keys 'aync:\qvr{Enter}y' --screen "$big/screen.txt" \
-  >/dev/null 2>&1 &
+(cd "$big/pkg" && exec "$program" --drive "C=$big/pkg" --keys 'aync:\qvr{Enter}y' \
+  --screen "$big/screen.txt") >/dev/null 2>&1 &
 pid=$!
 stop_in_copy "$pid" || fail "headless: the copy of the large member was not caught running"
 kill -TERM "$pid"
@@ -437,9 +439,10 @@ main_program_runs() {
   return 1
 }
 
-# A plain installation of the demo package into C:\QVR, as a new user runs it.
+# A plain installation of the demo package into C:\QVR, as a new user runs it (`make demo`):
+# the package's own installer, started in its folder.
 "$(dirname "$program")/qvrtool" demo "$work/demo" >/dev/null || fail "install: no demo package"
-start install 80 25 --drive "C=$work/demo" --run-with sh
+cwd=$work/demo program=./QVRINST.EXE start install 80 25 --run-with sh
 if ! wait_for 5 title_shown install; then
   fail "install: no title screen"
 elif main_program_runs install; then
@@ -464,7 +467,7 @@ fi
 for case in "runterm TERM 143" "runhup HUP 129"; do
   read -r session signal code <<<"$case"
   "$(dirname "$program")/qvrtool" demo "$work/$session" >/dev/null || fail "$session: no demo package"
-  start "$session" 80 25 --drive "C=$work/$session" --run-with sh
+  cwd=$work/$session start "$session" 80 25 --drive "C=$work/$session" --run-with sh
   if ! wait_for 5 title_shown "$session"; then
     fail "$session: no title screen"
   elif main_program_runs "$session"; then
@@ -506,7 +509,7 @@ status_copied() {
   find "$status_pkg/pkg/QVR" -maxdepth 1 -type f -printf '%s\n' 2>/dev/null |
     awk -v full="$status_size" '$1 > 0 && $1 < full { found = 1 } END { exit !found }'
 }
-job_control=off start status 80 30 --drive "C=$status_pkg/pkg"
+job_control=off cwd=$status_pkg/pkg start status 80 30 --drive "C=$status_pkg/pkg"
 if ! wait_for 5 title_shown status; then
   fail "status: no title screen"
 elif install_to_qvr status; then
