@@ -10,17 +10,21 @@
 # does nothing: there the build itself says what it lacks.
 set -euo pipefail
 
-declare -A groups=(
-  [programs]="cmake g++ make ninja-build libncurses-dev"
-  [tests]="libgtest-dev libgmock-dev tmux"
-  [fuzz]="clang libclang-rt-dev"
-)
+# The packages of each group (a case, not an associative array: macOS has bash 3).
+group_packages() {
+  case $1 in
+    programs) echo "cmake g++ make ninja-build libncurses-dev" ;;
+    tests) echo "libgtest-dev libgmock-dev tmux" ;;
+    fuzz) echo "clang libclang-rt-dev" ;;
+    *) return 1 ;;
+  esac
+}
 
 (($#)) || { echo "usage: $0 programs|tests|fuzz..." >&2; exit 2; }
 needed=()
 for group in "$@"; do
-  [[ -n ${groups[$group]:-} ]] || { echo "$0: no package group '$group'" >&2; exit 2; }
-  read -ra packages <<<"${groups[$group]}"
+  list=$(group_packages "$group") || { echo "$0: no package group '$group'" >&2; exit 2; }
+  read -ra packages <<<"$list"
   needed+=("${packages[@]}")
 done
 
