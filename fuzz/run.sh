@@ -36,8 +36,10 @@ if ! have_libfuzzer; then
   exit 1
 fi
 
+# Ninja where the host has it, chosen when the directory is first made: cmake refuses another
+# generator for a directory it has set up.
 generator=()
-command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+[[ ! -f $build/CMakeCache.txt ]] && command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
 cmake -S . -B "$build" "${generator[@]}" -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQVR_FUZZ=ON -DQVR_WERROR=ON >/dev/null
 mapfile -t targets < <(cd fuzz && ls -- *.cpp | sed 's/\.cpp$//')

@@ -15,6 +15,15 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
+// Whether the programs run under AddressSanitizer, as g++ and clang each tell it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // Every reading command with the arguments that make it read `file`.
 std::vector<std::vector<std::string>> Readers(const std::string& file) {
   return {{"qvrtool", "settings", file},  {"qvrtool", "protocols", file},
@@ -130,9 +139,9 @@ TEST(QvrtoolTest, NamesInMessagesCannotActOnTheTerminal) {
 // window or one record at a time read no more; sizes that cannot fit are refused unread.
 // The files are sparse, so they take no room on the disk.
 TEST(QvrtoolTest, HugeInputsUnderAMemoryLimit) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
-#endif
+  if (kAddressSanitizer) {
+    GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit";
+  }
   TempDir dir;
   const int64_t huge = 3'000'000'000;
   for (const char* name : {"BIG.EXE", "BIG.LST", "BIG.FON", "BIG.DAT", "BIG.HST"}) {
