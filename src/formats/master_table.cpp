@@ -16,6 +16,16 @@ MemberEntry DecodeMemberEntry(const MemberRecord& record) {
   return entry;
 }
 
+std::vector<MemberEntry> DecodeDirectory(std::string_view head, int count) {
+  std::vector<MemberEntry> entries;
+  for (int k = 0; k < count; ++k) {
+    MemberRecord record;
+    std::copy_n(head.begin() + k * kMemberEntrySize, kMemberEntrySize, record.begin());
+    entries.push_back(DecodeMemberEntry(record));
+  }
+  return entries;
+}
+
 MemberRecord EncodeMemberEntry(const MemberEntry& entry) {
   MemberRecord record{};
   std::copy(entry.Name.bytes.begin(), entry.Name.bytes.end(), record.begin());

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/pstring.h"
 
@@ -39,6 +41,9 @@ using MemberRecord = std::array<uint8_t, kMemberEntrySize>;
 MemberEntry DecodeMemberEntry(const MemberRecord& record);
 /// The 26 stored bytes of a directory record.
 MemberRecord EncodeMemberEntry(const MemberEntry& entry);
+/// The first `count` directory records of a master file's head, which holds at least
+/// `count` records' bytes.
+std::vector<MemberEntry> DecodeDirectory(std::string_view head, int count);
 
 /// Empty when a member name stays inside the install directory once appended to it; else
 /// why it does not (a drive, a leading backslash, a ".." step).

@@ -26,6 +26,8 @@ constexpr ErrorMeaning kErrorMeanings[] = {
     {kNotSameDevice, "not same device"},
 };
 
+bool Unwinding() { return std::uncaught_exceptions() > 0; }
+
 }  // namespace
 
 std::string DosFailure::Reason() const {
@@ -36,12 +38,6 @@ std::string DosFailure::Reason() const {
 }
 
 std::string DosFailure::Text() const { return QuoteInput(path) + ": " + Reason(); }
-
-namespace {
-
-bool Unwinding() { return std::uncaught_exceptions() > 0; }
-
-}  // namespace
 
 void ForgetFailure(const DosState& state) {
   if (!Unwinding()) state.failure = DosFailure{};

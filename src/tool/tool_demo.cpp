@@ -129,9 +129,7 @@ bool IsDemoMaster(const std::string& path) {
   if (!input.Open(path, why) || !input.ReadAt(0, kMemberEntrySize, record_bytes, why) ||
       record_bytes.size() < kMemberEntrySize)
     return false;
-  MemberRecord record;
-  std::copy_n(record_bytes.begin(), kMemberEntrySize, record.begin());
-  MemberEntry first = DecodeMemberEntry(record);
+  const MemberEntry first = DecodeDirectory(record_bytes, 1)[0];
   if (first.Name.Text() != kHostFile.name || !MemberDataInside(first, input.Size())) return false;
   size_t length = static_cast<size_t>(std::min<int64_t>(first.Size, kHostFile.window_start));
   return input.ReadAt(first.Offset, length, head, why) &&

@@ -32,16 +32,6 @@ std::string DirectoryProblem(const std::string& head, int64_t file_size) {
   return "";
 }
 
-std::vector<MemberEntry> DecodeDirectory(const std::string& head, int count) {
-  std::vector<MemberEntry> entries;
-  for (int k = 0; k < count; ++k) {
-    MemberRecord record;
-    std::copy_n(head.begin() + k * kMemberEntrySize, kMemberEntrySize, record.begin());
-    entries.push_back(DecodeMemberEntry(record));
-  }
-  return entries;
-}
-
 // Record 1 is read even when the count is 0.
 int64_t DirectorySize(size_t count) {
   return static_cast<int64_t>(std::max<size_t>(count, 1)) * kMemberEntrySize;
